@@ -1,0 +1,36 @@
+# Native Linux: the fake backend with the unit tests, the GTK program and its backend tests.
+find_package(GTest REQUIRED)
+include(GoogleTest)
+
+file(GLOB FAKE_SOURCES CONFIGURE_DEPENDS src/platform/fake/*.cpp)
+add_library(updater_fake STATIC ${FAKE_SOURCES})
+target_link_libraries(updater_fake PUBLIC updater_core)
+
+file(GLOB UNIT_TEST_SOURCES CONFIGURE_DEPENDS tests/unit/*.cpp)
+add_executable(unit_tests ${UNIT_TEST_SOURCES})
+target_link_libraries(unit_tests PRIVATE updater_fake GTest::gtest GTest::gtest_main)
+gtest_discover_tests(unit_tests DISCOVERY_TIMEOUT 60)
+
+if(UPDATER_GUI)
+  find_package(PkgConfig REQUIRED)
+  pkg_check_modules(GTK3 REQUIRED IMPORTED_TARGET gtk+-3.0)
+
+  file(GLOB LINUX_BACKEND_SOURCES CONFIGURE_DEPENDS src/platform/linux/*.cpp)
+  list(FILTER LINUX_BACKEND_SOURCES EXCLUDE REGEX ".*/main\\.cpp$")
+  add_library(updater_linux STATIC ${LINUX_BACKEND_SOURCES})
+  target_link_libraries(updater_linux PUBLIC updater_core PkgConfig::GTK3 ${CMAKE_DL_LIBS})
+
+  add_executable(HT40QUpdater src/platform/linux/main.cpp)
+  target_link_libraries(HT40QUpdater PRIVATE updater_linux)
+  set_target_properties(HT40QUpdater PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${STAGE_DIR})
+  include(cmake/stage.cmake)
+
+  file(GLOB LINUX_TEST_SOURCES CONFIGURE_DEPENDS tests/linux/*.cpp)
+  add_executable(linux_backend_tests ${LINUX_TEST_SOURCES})
+  target_link_libraries(linux_backend_tests PRIVATE updater_linux GTest::gtest GTest::gtest_main)
+  gtest_discover_tests(linux_backend_tests DISCOVERY_TIMEOUT 60)
+
+  add_test(NAME e2e_linux_start_stop
+    COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/start_stop.sh linux ${STAGE_DIR}/HT40QUpdater)
+  set_tests_properties(e2e_linux_start_stop PROPERTIES TIMEOUT 120 RUN_SERIAL TRUE)
+endif()

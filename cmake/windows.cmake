@@ -1,0 +1,33 @@
+# Windows executable, cross-compiled with mingw-w64 and linked statically, and
+# the Win32 backend tests, which CTest runs under Wine.
+set(WIN32_SYSTEM_LIBS gdiplus ole32 oleaut32 uuid comdlg32 shell32 user32 gdi32 msimg32 setupapi hid)
+add_link_options(-static -static-libgcc -static-libstdc++)
+
+file(GLOB WIN32_BACKEND_SOURCES CONFIGURE_DEPENDS src/platform/win32/*.cpp)
+list(FILTER WIN32_BACKEND_SOURCES EXCLUDE REGEX ".*/main\\.cpp$")
+add_library(updater_win32 STATIC ${WIN32_BACKEND_SOURCES})
+target_compile_definitions(updater_win32 PUBLIC UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX)
+target_link_libraries(updater_win32 PUBLIC updater_core ${WIN32_SYSTEM_LIBS})
+
+add_executable(HT40QUpdater WIN32 src/platform/win32/main.cpp)
+target_link_libraries(HT40QUpdater PRIVATE updater_win32)
+set_target_properties(HT40QUpdater PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${STAGE_DIR})
+include(cmake/stage.cmake)
+
+# GoogleTest from Debian's source package, built for Windows.
+set(gtest_disable_pthreads OFF CACHE BOOL "" FORCE)
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+target_compile_options(gtest PRIVATE -w)
+target_compile_options(gtest_main PRIVATE -w)
+
+file(GLOB WIN32_TEST_SOURCES CONFIGURE_DEPENDS tests/win32/*.cpp)
+add_executable(win32_backend_tests ${WIN32_TEST_SOURCES})
+target_link_libraries(win32_backend_tests PRIVATE updater_win32 gtest gtest_main)
+add_test(NAME win32_backend_tests COMMAND win32_backend_tests)
+set_tests_properties(win32_backend_tests PROPERTIES TIMEOUT 300)
+
+add_test(NAME e2e_wine_start_stop
+  COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/start_stop.sh wine ${STAGE_DIR}/HT40QUpdater.exe)
+set_tests_properties(e2e_wine_start_stop PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE)

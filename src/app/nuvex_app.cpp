@@ -1,0 +1,53 @@
+#include "app/nuvex_app.h"
+
+#include "app/fixed_names.h"
+#include "app/module_directory.h"
+#include "mainwnd/nuvex_dlg.h"
+
+CNuvexApp::CNuvexApp(Platform& platform)
+    : platform_(platform), log_(platform.clock, platform.files, platform.codepage) {}
+
+bool CNuvexApp::InitInstance() {
+  const InstanceLock::Result lock = platform_.instanceLock.Acquire(kFixedName);
+  if (lock == InstanceLock::Result::kAlreadyExists) return true;
+  lockHeld_ = lock == InstanceLock::Result::kAcquired;
+
+  values_.moduleDirectory =
+      MakeModuleDirectory(platform_.files.ModulePath(), platform_.files.Separator(), platform_.files.ModulePathCapacity());
+
+  platform_.text.Startup();
+  textEngineStarted_ = true;
+
+  log_.Write(u"STEP CreateDlg");
+  {
+    CNuvexDlg dialog(platform_, values_, [this] { OnHelp(); });
+    dialog.DoModal();
+    log_.Write(u"STEP CreateDlg -End");
+  }
+  log_.Write(u"Instance End");
+  return true;
+}
+
+int CNuvexApp::ExitInstance() {
+  log_.Write(u"STEP-ExitInstance()-End");
+  if (textEngineStarted_) {
+    platform_.text.Shutdown();
+    textEngineStarted_ = false;
+  }
+  if (lockHeld_) {
+    platform_.instanceLock.Release();
+    lockHeld_ = false;
+  }
+  return 0;
+}
+
+void CNuvexApp::OnHelp() {
+  const char16_t separator = platform_.files.Separator();
+  platform_.shell.OpenDocument(values_.moduleDirectory + separator + u"Help" + separator + u"Help.pdf");
+}
+
+int RunUpdater(Platform& platform) {
+  CNuvexApp app(platform);
+  app.InitInstance();
+  return app.ExitInstance();
+}

@@ -1,0 +1,31 @@
+// The application object: the single-copy rule, ModuleDirectory, the text
+// engine, the modal run of the main dialog and the help document.
+#pragma once
+
+#include "app/diagnostic_log.h"
+#include "app/process_values.h"
+#include "platform/platform.h"
+
+class CNuvexApp {
+ public:
+  explicit CNuvexApp(Platform& platform);
+
+  // Both return paths (second copy, normal run) are followed by ExitInstance.
+  bool InitInstance();
+  int ExitInstance();
+  // The help command: Help/Help.pdf below ModuleDirectory, quiet when missing.
+  void OnHelp();
+
+  ProcessValues& Values() { return values_; }
+  DiagnosticLog& Log() { return log_; }
+
+ private:
+  Platform& platform_;
+  ProcessValues values_;
+  DiagnosticLog log_;
+  bool lockHeld_ = false;
+  bool textEngineStarted_ = false;
+};
+
+// The whole run of the program on one platform; returns the process exit code.
+int RunUpdater(Platform& platform);

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/wtext.h"
+
+enum UpdateType : int32_t { NODEVICE = -1, DevDongle = 1, DevHeadset = 2 };
+
+enum PageId : int32_t { PGMAIN = 100000, PGUPDATE = 100002, PGUPDATING = 100003, PGSUCCESS = 100004 };
+
+// Texts that stand in ChosenFile in place of a path.
+inline const WString kFilePrompt = u"Click here to select update file";
+inline const WString kFileRefused = u"The file format is not supported!!";
+
+// The slider's wheel proposal: first value the position, second the sender's identifier.
+constexpr unsigned kSliderPositionMessage = 0x446;
+constexpr int kProgressBarId = 10001;
+
+// The platform's help command, sent for F1 and handled by the application.
+constexpr uint32_t kHelpCommand = 57670;
+
+constexpr int kModalCancel = 2;

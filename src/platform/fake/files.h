@@ -1,0 +1,41 @@
+// In-memory files with Windows-style paths, so the core's path handling is
+// exercised with the separator the product ships with.
+#pragma once
+
+#include <map>
+#include <mutex>
+#include <set>
+
+#include "platform/files.h"
+
+class FakeFiles : public Files {
+ public:
+  char16_t Separator() const override { return u'\\'; }
+  WString ModulePath() override { return modulePath_; }
+  size_t ModulePathCapacity() const override { return 260; }
+  WString CurrentDirectory() override { return currentDirectory_; }
+  bool SetCurrentDirectory(const WString& path) override;
+  WString LogRoot() override { return u"C:\\"; }
+  bool Exists(const WString& path) override;
+  bool IsDirectory(const WString& path) override;
+  bool CreateDirectory(const WString& path) override;
+  bool AppendLine(const WString& path, const std::string& bytes) override;
+  std::optional<std::string> ReadWholeFile(const WString& path) override;
+
+  // Test side.
+  void SetModulePath(const WString& path) { modulePath_ = path; }
+  void AddFile(const WString& path, const std::string& content);
+  void AddDirectory(const WString& path);
+  void SetReadOnly(bool readOnly) { readOnly_ = readOnly; }
+  std::string Content(const WString& path);
+  int CreateDirectoryCalls() const { return createDirectoryCalls_; }
+
+ private:
+  std::mutex mutex_;
+  WString modulePath_ = u"C:\\Program Files\\Updater\\Updater.exe";
+  WString currentDirectory_ = u"C:\\Windows\\system32";
+  std::map<WString, std::string> files_;
+  std::set<WString> directories_{u"C:", u"C:\\"};
+  bool readOnly_ = false;
+  int createDirectoryCalls_ = 0;
+};

@@ -1,0 +1,53 @@
+#include "platform/fake/hid.h"
+
+#include <algorithm>
+
+class FakeHidDevice : public HidDevice {
+ public:
+  FakeHidDevice(FakeHid& hid, const FakeHid::Collection& collection, bool readWrite)
+      : hid_(hid), collection_(collection), readWrite_(readWrite) {
+    ++hid_.openHandles_;
+  }
+  ~FakeHidDevice() override { --hid_.openHandles_; }
+
+  bool ReadAttributes(HidAttributes& attributes) override {
+    attributes = collection_.attributes;
+    return true;
+  }
+  bool SetFeature(const uint8_t* report, size_t length) override {
+    if (!readWrite_) return false;
+    lastRequest_.assign(report, report + length);
+    hid_.requests_.push_back(lastRequest_);
+    return true;
+  }
+  bool GetFeature(uint8_t* report, size_t length) override {
+    if (!readWrite_ || !collection_.answer) return false;
+    const std::vector<uint8_t> reply = collection_.answer(lastRequest_);
+    std::fill(report + 1, report + length, 0);
+    std::copy_n(reply.begin(), std::min(reply.size(), length), report);
+    return true;
+  }
+
+ private:
+  FakeHid& hid_;
+  const FakeHid::Collection& collection_;
+  bool readWrite_;
+  std::vector<uint8_t> lastRequest_;
+};
+
+std::vector<WString> FakeHid::EnumerateCollections() {
+  std::vector<WString> paths;
+  for (const auto& collection : collections_) paths.push_back(collection.path);
+  return paths;
+}
+
+std::unique_ptr<HidDevice> FakeHid::Open(const WString& path, Access access) {
+  for (const auto& collection : collections_) {
+    if (collection.path != path) continue;
+    if (collection.openRefused) return nullptr;
+    if (access == Access::kReadWrite && collection.readWriteRefused) return nullptr;
+    openedPaths_.push_back(path);
+    return std::make_unique<FakeHidDevice>(*this, collection, access == Access::kReadWrite);
+  }
+  return nullptr;
+}

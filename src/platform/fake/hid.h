@@ -1,0 +1,36 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <mutex>
+#include <vector>
+
+#include "platform/hid.h"
+
+// HID collections that a test lays out; feature exchanges are answered by a
+// function of the request, and every request and open is recorded.
+class FakeHid : public Hid {
+ public:
+  struct Collection {
+    WString path;
+    HidAttributes attributes;
+    bool readWriteRefused = false;  // only a no-access open succeeds
+    bool openRefused = false;       // neither open succeeds
+    std::function<std::vector<uint8_t>(const std::vector<uint8_t>& request)> answer;
+  };
+
+  void AddCollection(Collection collection) { collections_.push_back(std::move(collection)); }
+  std::vector<WString> EnumerateCollections() override;
+  std::unique_ptr<HidDevice> Open(const WString& path, Access access) override;
+
+  int OpenHandles() const { return openHandles_; }
+  const std::vector<std::vector<uint8_t>>& Requests() const { return requests_; }
+  std::vector<WString>& OpenedPaths() { return openedPaths_; }
+
+ private:
+  friend class FakeHidDevice;
+  std::vector<Collection> collections_;
+  int openHandles_ = 0;
+  std::vector<std::vector<uint8_t>> requests_;
+  std::vector<WString> openedPaths_;
+};

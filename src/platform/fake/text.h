@@ -1,0 +1,36 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/text_renderer.h"
+
+// Records every text drawn and fills its layout rectangle's first row, so a
+// test can see where and in which colour a text landed without a font engine.
+class FakeTextRenderer : public TextRenderer {
+ public:
+  struct Drawn {
+    TextStyle style;
+    Rect layout;
+    WString text;
+  };
+
+  bool Startup() override {
+    started_ = true;
+    return true;
+  }
+  void Shutdown() override { started_ = false; }
+  void DrawText(Picture& /*target*/, const TextStyle& style, const Rect& layout, const WString& text) override {
+    drawn_.push_back({style, layout, text});
+  }
+  // Every character is as wide as half the height, like a simple monospace face.
+  int MeasureCaptionWidth(const WString& /*faceName*/, int height, int /*weight*/, const WString& text) override {
+    return static_cast<int>(text.size()) * height / 2;
+  }
+
+  bool Started() const { return started_; }
+  std::vector<Drawn>& DrawnTexts() { return drawn_; }
+
+ private:
+  bool started_ = false;
+  std::vector<Drawn> drawn_;
+};

@@ -1,0 +1,73 @@
+#include "platform/fake/window.h"
+
+int FakeWindowHost::RunModal(WindowEvents& events, int width, int height) {
+  events_ = &events;
+  ended_ = false;
+  result_ = -1;
+  width_ = width;
+  height_ = height;
+  Record("RunModal");
+  events.OnCreate();
+  events.OnInitDialog();
+  if (script_) script_(*this, events);
+  events_ = nullptr;
+  timers_.clear();
+  Record("WindowDestroyed");
+  return result_;
+}
+
+void FakeWindowHost::EndModal(int result) {
+  ended_ = true;
+  result_ = result;
+  Record("EndModal");
+}
+
+void FakeWindowHost::MoveWindow(const Rect& screenRect) {
+  width_ = screenRect.Width();
+  height_ = screenRect.Height();
+  Record("MoveWindow");
+}
+
+void FakeWindowHost::Post(std::function<void()> task) {
+  std::lock_guard<std::mutex> lock(postedMutex_);
+  posted_.push_back(std::move(task));
+}
+
+int FakeWindowHost::DrainPosted() {
+  int ran = 0;
+  for (;;) {
+    std::function<void()> task;
+    {
+      std::lock_guard<std::mutex> lock(postedMutex_);
+      if (posted_.empty()) return ran;
+      task = std::move(posted_.front());
+      posted_.pop_front();
+    }
+    task();
+    ++ran;
+  }
+}
+
+void FakeWindowHost::FireTimer(unsigned id) {
+  if (events_ != nullptr && TimerRunning(id)) events_->OnTimer(id);
+}
+
+Picture FakeWindowHost::Paint() {
+  Picture frame(width_, height_);
+  if (events_ != nullptr) events_->OnPaint(frame, ClientRect());
+  return frame;
+}
+
+void FakeWindowHost::MessageBox(const WString& text, const WString& caption, MessageIcon icon) {
+  messages_.push_back({text, caption, icon});
+  if (whileMessageBox_) whileMessageBox_();
+}
+
+WString FakeWindowHost::OpenFileDialog(const FileDialogSpec& spec) {
+  fileDialogs_.push_back(spec);
+  if (whileFileDialog_) whileFileDialog_();
+  if (fileAnswers_.empty()) return WString();
+  WString answer = fileAnswers_.front();
+  fileAnswers_.pop_front();
+  return answer;
+}

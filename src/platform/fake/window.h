@@ -1,0 +1,99 @@
+// A window host for tests: nothing is shown. Calls are recorded, timers are
+// fired by the test, posted tasks wait in a queue the test drains, and the modal
+// run plays a script the test hands in.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/window_host.h"
+
+class FakeWindowHost : public WindowHost {
+ public:
+  using Script = std::function<void(FakeWindowHost&, WindowEvents&)>;
+
+  // Played inside RunModal after OnInitDialog; the run ends when the script
+  // returns, with EndModal's result or -1 when nothing ended it.
+  void SetModalScript(Script script) { script_ = std::move(script); }
+
+  int RunModal(WindowEvents& events, int width, int height) override;
+  void EndModal(int result) override;
+
+  void SetCaption(const WString& caption) override { caption_ = caption; Record("SetCaption"); }
+  void ApplyProgramIcon() override { Record("ApplyProgramIcon"); }
+  void EnableTaskbarControls() override { Record("EnableTaskbarControls"); }
+  void MoveWindow(const Rect& screenRect) override;
+  void CenterOnScreen() override { Record("CenterOnScreen"); }
+  Rect ClientRect() override { return Rect{0, 0, width_, height_}; }
+  void Invalidate(const Rect& rect) override { invalidated_.push_back(rect); }
+  void InvalidateAll() override { invalidated_.push_back(ClientRect()); }
+  void SetTimer(unsigned id, unsigned periodMs) override { timers_[id] = periodMs; }
+  void KillTimer(unsigned id) override { timers_.erase(id); }
+  void Post(std::function<void()> task) override;
+  void Minimize() override { minimized_ = true; Record("Minimize"); }
+  void Restore() override { minimized_ = false; Record("Restore"); }
+  bool IsMinimized() override { return minimized_; }
+  bool IsActive() override { return active_; }
+  void BeginSystemMove() override { Record("BeginSystemMove"); }
+  void CapturePointer(bool capture) override { captured_ = capture; }
+  void MessageBox(const WString& text, const WString& caption, MessageIcon icon) override;
+  WString OpenFileDialog(const FileDialogSpec& spec) override;
+
+  // Test side.
+  WindowEvents* Events() const { return events_; }
+  bool InModalRun() const { return events_ != nullptr && !ended_; }
+  // Runs queued tasks, including those queued while draining; returns how many ran.
+  int DrainPosted();
+  bool TimerRunning(unsigned id) const { return timers_.count(id) != 0; }
+  unsigned TimerPeriod(unsigned id) const { return timers_.at(id); }
+  const std::map<unsigned, unsigned>& Timers() const { return timers_; }
+  void FireTimer(unsigned id);
+  Picture Paint();
+  void SetActive(bool active) { active_ = active; }
+  const std::vector<std::string>& Calls() const { return calls_; }
+  std::vector<Rect>& Invalidated() { return invalidated_; }
+  const WString& Caption() const { return caption_; }
+  bool PointerCaptured() const { return captured_; }
+
+  struct ShownMessage {
+    WString text;
+    WString caption;
+    MessageIcon icon;
+  };
+  const std::vector<ShownMessage>& Messages() const { return messages_; }
+  // Runs inside MessageBox while it is "open", as the owner's events would.
+  void SetWhileMessageBoxOpen(std::function<void()> action) { whileMessageBox_ = std::move(action); }
+
+  std::vector<FileDialogSpec>& FileDialogs() { return fileDialogs_; }
+  // Answers of the file dialog, used in order; the dialog is cancelled when none is left.
+  std::deque<WString>& FileDialogAnswers() { return fileAnswers_; }
+  void SetWhileFileDialogOpen(std::function<void()> action) { whileFileDialog_ = std::move(action); }
+
+ private:
+  void Record(const std::string& call) { calls_.push_back(call); }
+
+  Script script_;
+  WindowEvents* events_ = nullptr;
+  bool ended_ = false;
+  int result_ = -1;
+  int width_ = 0;
+  int height_ = 0;
+  bool minimized_ = false;
+  bool active_ = true;
+  bool captured_ = false;
+  WString caption_;
+  std::vector<std::string> calls_;
+  std::vector<Rect> invalidated_;
+  std::map<unsigned, unsigned> timers_;
+  std::mutex postedMutex_;
+  std::deque<std::function<void()>> posted_;
+  std::vector<ShownMessage> messages_;
+  std::function<void()> whileMessageBox_;
+  std::vector<FileDialogSpec> fileDialogs_;
+  std::deque<WString> fileAnswers_;
+  std::function<void()> whileFileDialog_;
+};

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+#include "platform/wtext.h"
+
+class Files {
+ public:
+  virtual ~Files() = default;
+  // '\\' on Windows, '/' on Linux.
+  virtual char16_t Separator() const = 0;
+  // The running executable's full path, as long as the platform's own buffer for it allows.
+  virtual WString ModulePath() = 0;
+  // Code units the platform keeps for the executable's path, terminator included.
+  virtual size_t ModulePathCapacity() const = 0;
+  virtual WString CurrentDirectory() = 0;
+  virtual bool SetCurrentDirectory(const WString& path) = 0;
+  // Folder under which the diagnostic log's "LOG" folder lives; ends in the separator.
+  virtual WString LogRoot() = 0;
+  virtual bool Exists(const WString& path) = 0;
+  virtual bool IsDirectory(const WString& path) = 0;
+  virtual bool CreateDirectory(const WString& path) = 0;
+  // Opens for appending in text mode, writes the bytes and the platform's line end, closes.
+  virtual bool AppendLine(const WString& path, const std::string& bytes) = 0;
+  virtual std::optional<std::string> ReadWholeFile(const WString& path) = 0;
+};

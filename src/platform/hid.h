@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/wtext.h"
+
+struct HidAttributes {
+  uint16_t vendorId = 0;
+  uint16_t productId = 0;
+  uint16_t usagePage = 0;
+  uint16_t usage = 0;
+};
+
+// One opened HID collection; closed when destroyed.
+class HidDevice {
+ public:
+  virtual ~HidDevice() = default;
+  virtual bool ReadAttributes(HidAttributes& attributes) = 0;
+  // report[0] is the report identifier; the whole buffer is sent or filled.
+  virtual bool SetFeature(const uint8_t* report, size_t length) = 0;
+  virtual bool GetFeature(uint8_t* report, size_t length) = 0;
+};
+
+class Hid {
+ public:
+  enum class Access { kReadWrite, kNone };
+  virtual ~Hid() = default;
+  // Paths of every present HID collection, in the system's enumeration order.
+  virtual std::vector<WString> EnumerateCollections() = 0;
+  virtual std::unique_ptr<HidDevice> Open(const WString& path, Access access) = 0;
+};

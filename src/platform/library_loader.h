@@ -1,0 +1,13 @@
+#pragma once
+
+#include "platform/wtext.h"
+
+class LibraryLoader {
+ public:
+  using Handle = void*;
+  virtual ~LibraryLoader() = default;
+  // Loads by full path only, never through the search path; nullptr on failure.
+  virtual Handle Load(const WString& path) = 0;
+  virtual void* FindExport(Handle library, const char* name) = 0;
+  virtual void Free(Handle library) = 0;
+};

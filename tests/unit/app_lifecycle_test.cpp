@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include "app/nuvex_app.h"
+#include "mainwnd/page_model.h"
+#include "platform/fake/platform.h"
+
+namespace {
+
+const WString kLogPath = u"C:\\LOG\\Corvane HT40Q Xbox Headset Updater_Config.log";
+
+std::vector<std::string> LogMessages(FakeFiles& files) {
+  std::vector<std::string> messages;
+  const std::string content = files.Content(kLogPath);
+  size_t start = 0;
+  while (start < content.size()) {
+    const size_t end = content.find("\r\n", start);
+    messages.push_back(content.substr(start + 17, end - start - 17));
+    start = end + 2;
+  }
+  return messages;
+}
+
+void CloseWhenShown(FakeWindowHost& window, WindowEvents& events) {
+  EXPECT_TRUE(window.InModalRun());
+  events.OnClose();
+}
+
+TEST(Application, NormalRunWritesTheFourStepsInOrderAndReleasesTheLock) {
+  FakePlatform fake;
+  fake.files.SetModulePath(u"C:\\A\\B\\updater.exe");
+  fake.files.AddDirectory(u"C:\\A\\B");
+  bool lockHeldDuringRun = false;
+  fake.window.SetModalScript([&](FakeWindowHost& window, WindowEvents& events) {
+    lockHeldDuringRun = fake.lockRegistry->Held(u"Corvane HT40Q Xbox Headset Updater_Config");
+    EXPECT_TRUE(fake.text.Started());
+    CloseWhenShown(window, events);
+  });
+
+  EXPECT_EQ(RunUpdater(fake.platform), 0);
+
+  EXPECT_TRUE(lockHeldDuringRun);
+  EXPECT_FALSE(fake.lockRegistry->Held(u"Corvane HT40Q Xbox Headset Updater_Config"));
+  EXPECT_FALSE(fake.text.Started());
+  EXPECT_EQ(LogMessages(fake.files), (std::vector<std::string>{"STEP CreateDlg", "STEP CreateDlg -End",
+                                                                "Instance End", "STEP-ExitInstance()-End"}));
+  EXPECT_EQ(fake.files.CurrentDirectory(), u"C:\\A\\B");
+  EXPECT_EQ(fake.window.Caption(), u"Corvane HT40Q Xbox Headset Updater_Config");
+}
+
+TEST(Application, SecondCopyShowsNothingAndWritesOneLine) {
+  auto locks = std::make_shared<FakeLockRegistry>();
+  FakePlatform first(locks);
+  FakePlatform second(locks);
+  first.window.SetModalScript([&](FakeWindowHost& window, WindowEvents& events) {
+    EXPECT_EQ(RunUpdater(second.platform), 0);
+    EXPECT_TRUE(window.InModalRun());
+    events.OnClose();
+  });
+  RunUpdater(first.platform);
+
+  EXPECT_TRUE(second.window.Calls().empty());
+  EXPECT_FALSE(second.text.Started());
+  EXPECT_EQ(LogMessages(second.files), std::vector<std::string>{"STEP-ExitInstance()-End"});
+  EXPECT_EQ(LogMessages(first.files).size(), 4u);
+
+  // Once the first copy has ended, a new copy runs normally.
+  FakePlatform third(locks);
+  third.window.SetModalScript(CloseWhenShown);
+  RunUpdater(third.platform);
+  EXPECT_EQ(LogMessages(third.files).size(), 4u);
+}
+
+TEST(Application, HelpKeyOpensTheDocumentBesideTheExecutableOnlyWithoutModifiers) {
+  const struct {
+    Modifiers modifiers;
+    bool opens;
+  } cases[] = {
+      {{false, false, false}, true},
+      {{true, false, false}, false},
+      {{false, true, false}, false},
+      {{false, false, true}, false},
+  };
+  for (const auto& c : cases) {
+    FakePlatform fake;
+    fake.files.SetModulePath(u"C:\\A\\B\\updater.exe");
+    fake.window.SetModalScript([&](FakeWindowHost&, WindowEvents& events) {
+      events.OnKey({KeyAction::kDown, Key::kF1, c.modifiers});
+      events.OnClose();
+    });
+    RunUpdater(fake.platform);
+    if (c.opens) {
+      ASSERT_EQ(fake.shell.Opened().size(), 1u);
+      // ModuleDirectory already ends in the separator; the doubled one is kept as the system accepts it.
+      EXPECT_EQ(fake.shell.Opened()[0], u"C:\\A\\B\\\\Help\\Help.pdf");
+    } else {
+      EXPECT_TRUE(fake.shell.Opened().empty());
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include "app/process_values.h"
+#include "mainwnd/nuvex_dlg.h"
+#include "platform/fake/platform.h"
+
+namespace {
+
+// Runs the dialog modally on the fake and hands the test the live dialog.
+class DialogTest : public ::testing::Test {
+ protected:
+  void RunWith(const std::function<void(CNuvexDlg&)>& body) {
+    CNuvexDlg dialog(fake_.platform, values_, [this] { ++helpRequests_; });
+    fake_.window.SetModalScript([&](FakeWindowHost&, WindowEvents&) { body(dialog); });
+    result_ = dialog.DoModal();
+  }
+
+  FakePlatform fake_;
+  ProcessValues values_;
+  int helpRequests_ = 0;
+  int result_ = 0;
+};
+
+struct Visibility {
+  bool next, update, back, file, done, progress;
+};
+
+Visibility VisibleControls(CNuvexDlg& dialog) {
+  return {dialog.NextButton().IsVisible(), dialog.UpdateButton().IsVisible(), dialog.BackButton().IsVisible(),
+          dialog.FileButton().IsVisible(), dialog.DoneButton().IsVisible(),   dialog.ProgressBar().IsVisible()};
+}
+
+TEST_F(DialogTest, StartsOnTheMainPageWithOnlyItsControlsShown) {
+  RunWith([&](CNuvexDlg& dialog) {
+    EXPECT_EQ(dialog.Page(), PGMAIN);
+    const Visibility v = VisibleControls(dialog);
+    EXPECT_TRUE(v.next);
+    EXPECT_FALSE(v.update || v.back || v.file || v.done || v.progress);
+    EXPECT_TRUE(dialog.MinimizeButton().IsVisible() && dialog.CloseButton().IsVisible());
+  });
+  EXPECT_EQ(values_.currentUpdateType, NODEVICE);
+}
+
+TEST_F(DialogTest, ShowPageControlsShowsEachPagesControls) {
+  values_.currentUpdateType = DevDongle;
+  RunWith([&](CNuvexDlg& dialog) {
+    // The main page's Next leads to the update page.
+    dialog.OnCommand(0, &dialog.NextButton());
+    ASSERT_EQ(dialog.Page(), PGUPDATE);
+    const Visibility v = VisibleControls(dialog);
+    EXPECT_TRUE(v.update && v.back && v.file);
+    EXPECT_FALSE(v.next || v.done || v.progress);
+    EXPECT_TRUE(dialog.MinimizeButton().IsVisible() && dialog.CloseButton().IsVisible());
+    EXPECT_FALSE(fake_.window.Invalidated().empty());
+  });
+}
+
+TEST_F(DialogTest, EnterUpdatePageResetsTheFileChoiceWithAndWithoutADevice) {
+  const struct {
+    UpdateType type;
+    PageId expectedPage;
+  } cases[] = {{DevDongle, PGUPDATE}, {DevHeadset, PGUPDATE}, {NODEVICE, PGMAIN}};
+  for (const auto& c : cases) {
+    ProcessValues values;
+    values.currentUpdateType = c.type;
+    FakePlatform fake;
+    CNuvexDlg dialog(fake.platform, values, [] {});
+    fake.window.SetModalScript([&](FakeWindowHost&, WindowEvents&) {
+      dialog.UpdateButton().EnableWindow(true);
+      dialog.EnterUpdatePage();
+      EXPECT_EQ(dialog.Page(), c.expectedPage);
+      EXPECT_EQ(dialog.ChosenFile(), u"Click here to select update file");
+      EXPECT_EQ(dialog.FileButton().Caption(), u"Click here to select update file");
+      EXPECT_FALSE(dialog.UpdateButton().IsEnabled());
+    });
+    dialog.DoModal();
+  }
+}
+
+TEST_F(DialogTest, NextWithNoDeviceStaysOnTheMainPage) {
+  RunWith([&](CNuvexDlg& dialog) {
+    dialog.OnCommand(0, &dialog.NextButton());
+    EXPECT_EQ(dialog.Page(), PGMAIN);
+    EXPECT_EQ(dialog.ChosenFile(), u"Click here to select update file");
+    EXPECT_TRUE(dialog.NextButton().IsVisible());
+  });
+}
+
+TEST_F(DialogTest, HasChosenFileOnlyForARealPath) {
+  RunWith([&](CNuvexDlg& dialog) {
+    EXPECT_FALSE(dialog.HasChosenFile());  // "" at first
+    dialog.EnterUpdatePage();
+    EXPECT_FALSE(dialog.HasChosenFile());  // the prompt
+  });
+}
+
+TEST_F(DialogTest, SliderPositionMessageTakesOnlyTheProgressBarsProposal) {
+  RunWith([&](CNuvexDlg& dialog) {
+    fake_.window.Invalidated().clear();
+    EXPECT_EQ(dialog.OnSliderPositionMessage(7, 10002), 1);
+    EXPECT_EQ(dialog.ProgressBar().Pos(), 0);
+    EXPECT_TRUE(fake_.window.Invalidated().empty());
+
+    EXPECT_EQ(dialog.OnSliderPositionMessage(7, 10001), 1);
+    EXPECT_EQ(dialog.ProgressBar().Pos(), 7);
+    EXPECT_EQ(fake_.window.Invalidated().size(), 1u);
+
+    // The same value again repaints nothing.
+    EXPECT_EQ(dialog.OnSliderPositionMessage(7, 10001), 1);
+    EXPECT_EQ(fake_.window.Invalidated().size(), 1u);
+  });
+}
+
+TEST_F(DialogTest, CloseButtonAndSystemCloseEndTheRunWithCancel) {
+  RunWith([&](CNuvexDlg& dialog) { dialog.OnCommand(0, &dialog.CloseButton()); });
+  EXPECT_EQ(result_, 2);
+  RunWith([&](CNuvexDlg& dialog) { dialog.OnClose(); });
+  EXPECT_EQ(result_, 2);
+}
+
+TEST_F(DialogTest, MinimizeButtonMinimisesAndMessage4000Restores) {
+  RunWith([&](CNuvexDlg& dialog) {
+    dialog.OnCommand(0, &dialog.MinimizeButton());
+    EXPECT_TRUE(fake_.window.IsMinimized());
+    dialog.OnRestoreRequest();
+    EXPECT_FALSE(fake_.window.IsMinimized());
+  });
+}
+
+TEST_F(DialogTest, EscapeAndReturnDoNothing) {
+  RunWith([&](CNuvexDlg& dialog) {
+    for (KeyAction action : {KeyAction::kDown, KeyAction::kChar, KeyAction::kUp}) {
+      dialog.OnKey({action, Key::kEscape, {}});
+      dialog.OnKey({action, Key::kReturn, {}});
+    }
+    EXPECT_TRUE(fake_.window.InModalRun());
+  });
+  EXPECT_EQ(result_, -1);
+  EXPECT_EQ(helpRequests_, 0);
+}
+
+TEST_F(DialogTest, OnlyPressesInTheTopStripMoveTheWindow) {
+  const struct {
+    Point at;
+    MouseButton button;
+    bool moves;
+  } cases[] = {
+      {{10, 0}, MouseButton::kLeft, true},   {{10, 47}, MouseButton::kLeft, true},
+      {{10, 48}, MouseButton::kLeft, false}, {{1199, 5}, MouseButton::kLeft, true},
+      {{1200, 5}, MouseButton::kLeft, false}, {{10, 5}, MouseButton::kRight, false},
+  };
+  for (const auto& c : cases) {
+    FakePlatform fake;
+    ProcessValues values;
+    CNuvexDlg dialog(fake.platform, values, [] {});
+    fake.window.SetModalScript([&](FakeWindowHost&, WindowEvents& events) {
+      events.OnMouseDown(c.at, c.button, false);
+    });
+    dialog.DoModal();
+    const auto& calls = fake.window.Calls();
+    const bool moved = std::find(calls.begin(), calls.end(), "BeginSystemMove") != calls.end();
+    EXPECT_EQ(moved, c.moves) << c.at.x << "," << c.at.y;
+  }
+}
+
+}  // namespace

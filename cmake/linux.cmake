@@ -14,11 +14,12 @@ gtest_discover_tests(unit_tests DISCOVERY_TIMEOUT 60)
 if(UPDATER_GUI)
   find_package(PkgConfig REQUIRED)
   pkg_check_modules(GTK3 REQUIRED IMPORTED_TARGET gtk+-3.0)
+  pkg_check_modules(LINUX_DEVICES REQUIRED IMPORTED_TARGET hidapi-hidraw libudev fontconfig)
 
   file(GLOB LINUX_BACKEND_SOURCES CONFIGURE_DEPENDS src/platform/linux/*.cpp)
   list(FILTER LINUX_BACKEND_SOURCES EXCLUDE REGEX ".*/main\\.cpp$")
   add_library(updater_linux STATIC ${LINUX_BACKEND_SOURCES})
-  target_link_libraries(updater_linux PUBLIC updater_core PkgConfig::GTK3 ${CMAKE_DL_LIBS})
+  target_link_libraries(updater_linux PUBLIC updater_core PkgConfig::GTK3 PkgConfig::LINUX_DEVICES ${CMAKE_DL_LIBS})
 
   add_executable(HT40QUpdater src/platform/linux/main.cpp)
   target_link_libraries(HT40QUpdater PRIVATE updater_linux)

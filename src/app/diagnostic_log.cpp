@@ -30,7 +30,7 @@ void DiagnosticLog::Write(WString message) {
   const WString path = FilePath();
   if (!files_.Exists(path)) {
     const WString folder = files_.LogRoot() + u"LOG";
-    if (!files_.IsDirectory(folder)) files_.CreateDirectory(folder);
+    if (!files_.IsDirectory(folder)) files_.MakeDirectory(folder);
   }
   files_.AppendLine(path, bytes);
 }

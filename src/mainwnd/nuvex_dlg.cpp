@@ -74,7 +74,7 @@ void CNuvexDlg::UpdateUpdateButtonEnabled() {
   updateButton_.EnableWindow(values_.currentUpdateType != NODEVICE && HasChosenFile());
 }
 
-void CNuvexDlg::OnCreate() { platform_.files.SetCurrentDirectory(values_.moduleDirectory); }
+void CNuvexDlg::OnCreate() { platform_.files.ChangeCurrentDirectory(values_.moduleDirectory); }
 
 void CNuvexDlg::OnInitDialog() {
   platform_.window.SetCaption(kFixedName);

@@ -16,12 +16,12 @@ class Files {
   // Code units the platform keeps for the executable's path, terminator included.
   virtual size_t ModulePathCapacity() const = 0;
   virtual WString CurrentDirectory() = 0;
-  virtual bool SetCurrentDirectory(const WString& path) = 0;
+  virtual bool ChangeCurrentDirectory(const WString& path) = 0;
   // Folder under which the diagnostic log's "LOG" folder lives; ends in the separator.
   virtual WString LogRoot() = 0;
   virtual bool Exists(const WString& path) = 0;
   virtual bool IsDirectory(const WString& path) = 0;
-  virtual bool CreateDirectory(const WString& path) = 0;
+  virtual bool MakeDirectory(const WString& path) = 0;
   // Opens for appending in text mode, writes the bytes and the platform's line end, closes.
   virtual bool AppendLine(const WString& path, const std::string& bytes) = 0;
   virtual std::optional<std::string> ReadWholeFile(const WString& path) = 0;

@@ -3,6 +3,7 @@
 // it; every composition step is core code.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

@@ -22,7 +22,7 @@ class TextRenderer {
   virtual bool Startup() = 0;
   virtual void Shutdown() = 0;
   // Anti-aliased, wrapped inside the layout rectangle, vertically centred.
-  virtual void DrawText(Picture& target, const TextStyle& style, const Rect& layout, const WString& text) = 0;
+  virtual void RenderText(Picture& target, const TextStyle& style, const Rect& layout, const WString& text) = 0;
   // Width in pixels of the caption in the installed face of that name, height and weight.
   virtual int MeasureCaptionWidth(const WString& faceName, int height, int weight, const WString& text) = 0;
 };

@@ -98,7 +98,7 @@ class WindowHost {
   virtual void CapturePointer(bool capture) = 0;
 
   // Modal, owned by the main window; returns when the user closes it.
-  virtual void MessageBox(const WString& text, const WString& caption, MessageIcon icon) = 0;
+  virtual void ShowMessage(const WString& text, const WString& caption, MessageIcon icon) = 0;
   // Modal open dialog; "" when cancelled.
   virtual WString OpenFileDialog(const FileDialogSpec& spec) = 0;
 };

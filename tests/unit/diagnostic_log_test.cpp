@@ -52,7 +52,7 @@ TEST(DiagnosticLog, AppendsToAnExistingFileWithoutTestingTheFolder) {
   log.Write(u"STEP-ExitInstance()-End");
   EXPECT_EQ(fake.files.Content(kLogPath),
             "earlier line\r\n09:05:03:007 ::  Instance End\r\n09:05:03:007 ::  STEP-ExitInstance()-End\r\n");
-  EXPECT_EQ(fake.files.CreateDirectoryCalls(), 0);
+  EXPECT_EQ(fake.files.MakeDirectoryCalls(), 0);
 }
 
 TEST(DiagnosticLog, FolderThatCannotBeMadeLosesTheLineQuietly) {

@@ -14,7 +14,7 @@ WString WithoutTrailingSeparator(WString path) {
 
 }  // namespace
 
-bool FakeFiles::SetCurrentDirectory(const WString& path) {
+bool FakeFiles::ChangeCurrentDirectory(const WString& path) {
   std::lock_guard<std::mutex> lock(mutex_);
   if (directories_.count(WithoutTrailingSeparator(path)) == 0) return false;
   currentDirectory_ = WithoutTrailingSeparator(path);
@@ -31,9 +31,9 @@ bool FakeFiles::IsDirectory(const WString& path) {
   return directories_.count(WithoutTrailingSeparator(path)) != 0;
 }
 
-bool FakeFiles::CreateDirectory(const WString& path) {
+bool FakeFiles::MakeDirectory(const WString& path) {
   std::lock_guard<std::mutex> lock(mutex_);
-  ++createDirectoryCalls_;
+  ++makeDirectoryCalls_;
   const WString folder = WithoutTrailingSeparator(path);
   if (readOnly_ || files_.count(folder) != 0 || directories_.count(folder) != 0) return false;
   if (directories_.count(ParentOf(folder)) == 0) return false;

@@ -14,11 +14,11 @@ class FakeFiles : public Files {
   WString ModulePath() override { return modulePath_; }
   size_t ModulePathCapacity() const override { return 260; }
   WString CurrentDirectory() override { return currentDirectory_; }
-  bool SetCurrentDirectory(const WString& path) override;
+  bool ChangeCurrentDirectory(const WString& path) override;
   WString LogRoot() override { return u"C:\\"; }
   bool Exists(const WString& path) override;
   bool IsDirectory(const WString& path) override;
-  bool CreateDirectory(const WString& path) override;
+  bool MakeDirectory(const WString& path) override;
   bool AppendLine(const WString& path, const std::string& bytes) override;
   std::optional<std::string> ReadWholeFile(const WString& path) override;
 
@@ -28,7 +28,7 @@ class FakeFiles : public Files {
   void AddDirectory(const WString& path);
   void SetReadOnly(bool readOnly) { readOnly_ = readOnly; }
   std::string Content(const WString& path);
-  int CreateDirectoryCalls() const { return createDirectoryCalls_; }
+  int MakeDirectoryCalls() const { return makeDirectoryCalls_; }
 
  private:
   std::mutex mutex_;
@@ -37,5 +37,5 @@ class FakeFiles : public Files {
   std::map<WString, std::string> files_;
   std::set<WString> directories_{u"C:", u"C:\\"};
   bool readOnly_ = false;
-  int createDirectoryCalls_ = 0;
+  int makeDirectoryCalls_ = 0;
 };

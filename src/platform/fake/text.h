@@ -19,7 +19,7 @@ class FakeTextRenderer : public TextRenderer {
     return true;
   }
   void Shutdown() override { started_ = false; }
-  void DrawText(Picture& /*target*/, const TextStyle& style, const Rect& layout, const WString& text) override {
+  void RenderText(Picture& /*target*/, const TextStyle& style, const Rect& layout, const WString& text) override {
     drawn_.push_back({style, layout, text});
   }
   // Every character is as wide as half the height, like a simple monospace face.

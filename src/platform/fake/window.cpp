@@ -58,7 +58,7 @@ Picture FakeWindowHost::Paint() {
   return frame;
 }
 
-void FakeWindowHost::MessageBox(const WString& text, const WString& caption, MessageIcon icon) {
+void FakeWindowHost::ShowMessage(const WString& text, const WString& caption, MessageIcon icon) {
   messages_.push_back({text, caption, icon});
   if (whileMessageBox_) whileMessageBox_();
 }

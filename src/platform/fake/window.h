@@ -40,7 +40,7 @@ class FakeWindowHost : public WindowHost {
   bool IsActive() override { return active_; }
   void BeginSystemMove() override { Record("BeginSystemMove"); }
   void CapturePointer(bool capture) override { captured_ = capture; }
-  void MessageBox(const WString& text, const WString& caption, MessageIcon icon) override;
+  void ShowMessage(const WString& text, const WString& caption, MessageIcon icon) override;
   WString OpenFileDialog(const FileDialogSpec& spec) override;
 
   // Test side.
@@ -65,7 +65,7 @@ class FakeWindowHost : public WindowHost {
     MessageIcon icon;
   };
   const std::vector<ShownMessage>& Messages() const { return messages_; }
-  // Runs inside MessageBox while it is "open", as the owner's events would.
+  // Runs inside ShowMessage while it is "open", as the owner's events would.
   void SetWhileMessageBoxOpen(std::function<void()> action) { whileMessageBox_ = std::move(action); }
 
   std::vector<FileDialogSpec>& FileDialogs() { return fileDialogs_; }

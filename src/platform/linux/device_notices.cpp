@@ -1,0 +1,33 @@
+#include "platform/linux/device_notices.h"
+
+#include <libudev.h>
+
+LinuxDeviceNotices::~LinuxDeviceNotices() {
+  if (watch_ != 0) g_source_remove(watch_);
+  if (monitor_ != nullptr) udev_monitor_unref(monitor_);
+  if (udev_ != nullptr) udev_unref(udev_);
+}
+
+bool LinuxDeviceNotices::Register() {
+  if (monitor_ != nullptr) return true;
+  udev_ = udev_new();
+  if (udev_ == nullptr) return false;
+  monitor_ = udev_monitor_new_from_netlink(udev_, "udev");
+  if (monitor_ == nullptr) return false;
+  udev_monitor_filter_add_match_subsystem_devtype(monitor_, "hidraw", nullptr);
+  udev_monitor_filter_add_match_subsystem_devtype(monitor_, "usb", nullptr);
+  if (udev_monitor_enable_receiving(monitor_) < 0) return false;
+  GIOChannel* channel = g_io_channel_unix_new(udev_monitor_get_fd(monitor_));
+  watch_ = g_io_add_watch(
+      channel, G_IO_IN,
+      [](GIOChannel*, GIOCondition, gpointer self) -> gboolean {
+        auto* notices = static_cast<LinuxDeviceNotices*>(self);
+        udev_device* device = udev_monitor_receive_device(notices->monitor_);
+        if (device != nullptr) udev_device_unref(device);
+        if (WindowEvents* events = notices->window_.Events()) events->OnDeviceChange();
+        return G_SOURCE_CONTINUE;
+      },
+      this);
+  g_io_channel_unref(channel);
+  return true;
+}

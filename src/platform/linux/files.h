@@ -1,0 +1,20 @@
+#pragma once
+
+#include "platform/files.h"
+
+class LinuxFiles : public Files {
+ public:
+  char16_t Separator() const override { return u'/'; }
+  WString ModulePath() override;
+  size_t ModulePathCapacity() const override;
+  WString CurrentDirectory() override;
+  bool ChangeCurrentDirectory(const WString& path) override;
+  // $XDG_STATE_HOME, else ~/.local/state.
+  WString LogRoot() override;
+  bool Exists(const WString& path) override;
+  bool IsDirectory(const WString& path) override;
+  // Creates missing parents too: the state folder itself may not exist yet.
+  bool MakeDirectory(const WString& path) override;
+  bool AppendLine(const WString& path, const std::string& bytes) override;
+  std::optional<std::string> ReadWholeFile(const WString& path) override;
+};

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <map>
+#include <mutex>
+
+#include "platform/hid.h"
+
+// hidraw through libhidapi-hidraw, which reports each collection's usage page and usage.
+class LinuxHid : public Hid {
+ public:
+  LinuxHid();
+  ~LinuxHid() override;
+  std::vector<WString> EnumerateCollections() override;
+  std::unique_ptr<HidDevice> Open(const WString& path, Access access) override;
+
+ private:
+  std::mutex mutex_;
+  std::map<WString, HidAttributes> enumerated_;
+};

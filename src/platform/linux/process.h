@@ -1,0 +1,20 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <mutex>
+#include <set>
+
+#include "platform/process_runner.h"
+
+// Starts programs with an argument vector (never through a shell), each in a
+// process group of its own so that the kill reaches its children too.
+class LinuxProcessRunner : public ProcessRunner {
+ public:
+  std::optional<std::string> RunCapturingErrorStream(const ProcessLaunch& launch) override;
+  bool KillAllBurners() override;
+
+ private:
+  std::mutex mutex_;
+  std::set<pid_t> groups_;
+};

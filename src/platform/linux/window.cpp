@@ -1,0 +1,342 @@
+#include "platform/linux/window.h"
+
+#include <memory>
+
+namespace {
+
+Modifiers ModifiersOf(guint state) {
+  Modifiers modifiers;
+  modifiers.shift = (state & GDK_SHIFT_MASK) != 0;
+  modifiers.ctrl = (state & GDK_CONTROL_MASK) != 0;
+  modifiers.alt = (state & GDK_MOD1_MASK) != 0;
+  return modifiers;
+}
+
+Key KeyOf(guint keyval) {
+  switch (keyval) {
+    case GDK_KEY_Escape: return Key::kEscape;
+    case GDK_KEY_Return:
+    case GDK_KEY_KP_Enter: return Key::kReturn;
+    case GDK_KEY_space: return Key::kSpace;
+    case GDK_KEY_Tab:
+    case GDK_KEY_ISO_Left_Tab: return Key::kTab;
+    case GDK_KEY_F1: return Key::kF1;
+    case GDK_KEY_F4: return Key::kF4;
+    default: return Key::kOther;
+  }
+}
+
+Point PointOf(gdouble x, gdouble y) { return Point{static_cast<int>(x), static_cast<int>(y)}; }
+
+struct TimerData {
+  LinuxWindowHost* host;
+  WindowEvents* events;
+  unsigned id;
+};
+
+}  // namespace
+
+int LinuxWindowHost::RunModal(WindowEvents& events, int width, int height) {
+  events_ = &events;
+  result_ = -1;
+  endRequested_ = false;
+  width_ = width;
+  height_ = height;
+
+  window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  gtk_window_set_decorated(GTK_WINDOW(window_), FALSE);
+  gtk_window_set_resizable(GTK_WINDOW(window_), FALSE);
+  canvas_ = gtk_drawing_area_new();
+  gtk_widget_set_size_request(canvas_, width, height);
+  gtk_widget_set_can_focus(canvas_, TRUE);
+  gtk_widget_add_events(canvas_, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_POINTER_MOTION_MASK |
+                                     GDK_LEAVE_NOTIFY_MASK | GDK_SCROLL_MASK | GDK_SMOOTH_SCROLL_MASK);
+  gtk_container_add(GTK_CONTAINER(window_), canvas_);
+
+  g_signal_connect(canvas_, "draw", G_CALLBACK(OnDraw), this);
+  g_signal_connect(canvas_, "button-press-event", G_CALLBACK(OnButtonPress), this);
+  g_signal_connect(canvas_, "button-release-event", G_CALLBACK(OnButtonRelease), this);
+  g_signal_connect(canvas_, "motion-notify-event", G_CALLBACK(OnMotion), this);
+  g_signal_connect(canvas_, "leave-notify-event", G_CALLBACK(OnLeave), this);
+  g_signal_connect(canvas_, "scroll-event", G_CALLBACK(OnScroll), this);
+  g_signal_connect(canvas_, "grab-broken-event", G_CALLBACK(OnGrabBroken), this);
+  g_signal_connect(window_, "key-press-event", G_CALLBACK(OnKey), this);
+  g_signal_connect(window_, "key-release-event", G_CALLBACK(OnKey), this);
+  g_signal_connect(window_, "delete-event", G_CALLBACK(OnDelete), this);
+  g_signal_connect(window_, "window-state-event", G_CALLBACK(OnWindowState), this);
+  g_signal_connect(window_, "focus-in-event", G_CALLBACK(OnFocus), this);
+  g_signal_connect(window_, "focus-out-event", G_CALLBACK(OnFocus), this);
+
+  events.OnCreate();
+  events.OnInitDialog();
+
+  loop_ = g_main_loop_new(nullptr, FALSE);
+  if (!endRequested_) {
+    gtk_widget_show_all(window_);
+    gtk_widget_grab_focus(canvas_);
+    g_main_loop_run(loop_);
+  }
+  g_main_loop_unref(loop_);
+  loop_ = nullptr;
+
+  for (const auto& timer : timers_) g_source_remove(timer.second);
+  timers_.clear();
+  gtk_widget_destroy(window_);
+  window_ = canvas_ = nullptr;
+  events_ = nullptr;
+  // Let the destruction reach the display before the caller goes on.
+  while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
+  return result_;
+}
+
+void LinuxWindowHost::EndModal(int result) {
+  result_ = result;
+  endRequested_ = true;
+  if (loop_ != nullptr) g_main_loop_quit(loop_);
+}
+
+void LinuxWindowHost::SetCaption(const WString& caption) {
+  gtk_window_set_title(GTK_WINDOW(window_), Utf16ToUtf8(caption).c_str());
+}
+
+void LinuxWindowHost::ApplyProgramIcon() {
+  GdkPixbuf* icon = gdk_pixbuf_new_from_file(Utf16ToUtf8(iconPath_).c_str(), nullptr);
+  if (icon == nullptr) return;
+  gtk_window_set_icon(GTK_WINDOW(window_), icon);
+  g_object_unref(icon);
+}
+
+void LinuxWindowHost::EnableTaskbarControls() {
+  // An undecorated window still belongs on the taskbar, where the desktop
+  // offers minimise and close for it.
+  gtk_window_set_skip_taskbar_hint(GTK_WINDOW(window_), FALSE);
+  gtk_window_set_type_hint(GTK_WINDOW(window_), GDK_WINDOW_TYPE_HINT_NORMAL);
+}
+
+void LinuxWindowHost::MoveWindow(const Rect& screenRect) {
+  width_ = screenRect.Width() > 0 ? screenRect.Width() : 0;
+  height_ = screenRect.Height() > 0 ? screenRect.Height() : 0;
+  gtk_widget_set_size_request(canvas_, width_, height_);
+  gtk_window_resize(GTK_WINDOW(window_), width_ > 0 ? width_ : 1, height_ > 0 ? height_ : 1);
+  gtk_window_move(GTK_WINDOW(window_), screenRect.left, screenRect.top);
+  InvalidateAll();
+}
+
+void LinuxWindowHost::CenterOnScreen() {
+  GdkDisplay* display = gtk_widget_get_display(window_);
+  GdkMonitor* monitor = gdk_display_get_primary_monitor(display);
+  if (monitor == nullptr) monitor = gdk_display_get_monitor(display, 0);
+  if (monitor == nullptr) return;
+  GdkRectangle area;
+  gdk_monitor_get_workarea(monitor, &area);
+  gtk_window_move(GTK_WINDOW(window_), area.x + (area.width - width_) / 2, area.y + (area.height - height_) / 2);
+}
+
+void LinuxWindowHost::Invalidate(const Rect& rect) {
+  if (canvas_ != nullptr && !rect.IsEmpty())
+    gtk_widget_queue_draw_area(canvas_, rect.left, rect.top, rect.Width(), rect.Height());
+}
+
+void LinuxWindowHost::InvalidateAll() {
+  if (canvas_ != nullptr) gtk_widget_queue_draw(canvas_);
+}
+
+void LinuxWindowHost::SetTimer(unsigned id, unsigned periodMs) {
+  KillTimer(id);
+  auto* data = new TimerData{this, events_, id};
+  timers_[id] = g_timeout_add_full(
+      G_PRIORITY_DEFAULT, periodMs,
+      [](gpointer raw) -> gboolean {
+        auto* timer = static_cast<TimerData*>(raw);
+        timer->events->OnTimer(timer->id);
+        return G_SOURCE_CONTINUE;
+      },
+      data, [](gpointer raw) { delete static_cast<TimerData*>(raw); });
+}
+
+void LinuxWindowHost::KillTimer(unsigned id) {
+  const auto found = timers_.find(id);
+  if (found == timers_.end()) return;
+  g_source_remove(found->second);
+  timers_.erase(found);
+}
+
+void LinuxWindowHost::Post(std::function<void()> task) {
+  // g_idle_add is safe from any thread; the task runs on the main loop's thread.
+  g_idle_add_full(
+      G_PRIORITY_DEFAULT,
+      [](gpointer raw) -> gboolean {
+        (*static_cast<std::function<void()>*>(raw))();
+        return G_SOURCE_REMOVE;
+      },
+      new std::function<void()>(std::move(task)),
+      [](gpointer raw) { delete static_cast<std::function<void()>*>(raw); });
+}
+
+void LinuxWindowHost::Minimize() { gtk_window_iconify(GTK_WINDOW(window_)); }
+
+void LinuxWindowHost::Restore() {
+  gtk_window_deiconify(GTK_WINDOW(window_));
+  gtk_window_present(GTK_WINDOW(window_));
+}
+
+bool LinuxWindowHost::IsActive() {
+  return window_ != nullptr && gtk_window_is_active(GTK_WINDOW(window_));
+}
+
+void LinuxWindowHost::BeginSystemMove() {
+  if (pressButton_ == 0) return;
+  gtk_window_begin_move_drag(GTK_WINDOW(window_), static_cast<gint>(pressButton_), static_cast<gint>(pressRootX_),
+                             static_cast<gint>(pressRootY_), pressTime_);
+}
+
+void LinuxWindowHost::CapturePointer(bool capture) {
+  if (canvas_ == nullptr || capture == grabbed_) return;
+  GdkSeat* seat = gdk_display_get_default_seat(gtk_widget_get_display(canvas_));
+  if (capture) {
+    grabbed_ = gdk_seat_grab(seat, gtk_widget_get_window(canvas_), GDK_SEAT_CAPABILITY_ALL_POINTING, FALSE,
+                             nullptr, nullptr, nullptr, nullptr) == GDK_GRAB_SUCCESS;
+  } else {
+    gdk_seat_ungrab(seat);
+    grabbed_ = false;
+  }
+}
+
+void LinuxWindowHost::ShowMessage(const WString& text, const WString& caption, MessageIcon icon) {
+  GtkWidget* dialog = gtk_message_dialog_new(GTK_WINDOW(window_), GTK_DIALOG_MODAL,
+                                             icon == MessageIcon::kError ? GTK_MESSAGE_ERROR : GTK_MESSAGE_INFO,
+                                             GTK_BUTTONS_OK, "%s", Utf16ToUtf8(text).c_str());
+  gtk_window_set_title(GTK_WINDOW(dialog), Utf16ToUtf8(caption).c_str());
+  gtk_dialog_run(GTK_DIALOG(dialog));
+  gtk_widget_destroy(dialog);
+}
+
+WString LinuxWindowHost::OpenFileDialog(const FileDialogSpec& spec) {
+  GtkFileChooserNative* chooser = gtk_file_chooser_native_new(nullptr, GTK_WINDOW(window_),
+                                                              GTK_FILE_CHOOSER_ACTION_OPEN, nullptr, nullptr);
+  GtkFileFilter* filter = gtk_file_filter_new();
+  gtk_file_filter_set_name(filter, Utf16ToUtf8(spec.filterDescription).c_str());
+  gtk_file_filter_add_pattern(filter, Utf16ToUtf8(spec.filterPattern).c_str());
+  gtk_file_chooser_add_filter(GTK_FILE_CHOOSER(chooser), filter);
+  if (!spec.initialFolder.empty())
+    gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(chooser), Utf16ToUtf8(spec.initialFolder).c_str());
+  WString chosen;
+  if (gtk_native_dialog_run(GTK_NATIVE_DIALOG(chooser)) == GTK_RESPONSE_ACCEPT) {
+    gchar* name = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(chooser));
+    if (name != nullptr) {
+      chosen = Utf8ToUtf16(name);
+      g_free(name);
+    }
+  }
+  g_object_unref(chooser);
+  return chosen;
+}
+
+gboolean LinuxWindowHost::OnDraw(GtkWidget* widget, cairo_t* cr, gpointer self) {
+  auto* host = static_cast<LinuxWindowHost*>(self);
+  const int width = gtk_widget_get_allocated_width(widget);
+  const int height = gtk_widget_get_allocated_height(widget);
+  if (host->events_ == nullptr || width <= 0 || height <= 0) return TRUE;
+  if (host->frame_.Width() != width || host->frame_.Height() != height) host->frame_.Reset(width, height);
+  double x1 = 0, y1 = 0, x2 = width, y2 = height;
+  cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
+  host->events_->OnPaint(host->frame_, Rect{static_cast<int>(x1), static_cast<int>(y1), static_cast<int>(x2),
+                                            static_cast<int>(y2)});
+  // Cairo's ARGB32 is premultiplied BGRA in memory on little-endian machines: the frame's own layout.
+  cairo_surface_t* surface = cairo_image_surface_create_for_data(host->frame_.Data(), CAIRO_FORMAT_ARGB32, width,
+                                                                 height, host->frame_.Stride());
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  cairo_set_source_surface(cr, surface, 0, 0);
+  cairo_paint(cr);
+  cairo_surface_destroy(surface);
+  return TRUE;
+}
+
+gboolean LinuxWindowHost::OnButtonPress(GtkWidget*, GdkEventButton* event, gpointer self) {
+  auto* host = static_cast<LinuxWindowHost*>(self);
+  if (host->events_ == nullptr || event->type == GDK_3BUTTON_PRESS) return TRUE;
+  host->pressButton_ = event->button;
+  host->pressRootX_ = event->x_root;
+  host->pressRootY_ = event->y_root;
+  host->pressTime_ = event->time;
+  const MouseButton button = event->button == 1 ? MouseButton::kLeft
+                             : event->button == 3 ? MouseButton::kRight
+                                                  : MouseButton::kMiddle;
+  host->events_->OnMouseDown(PointOf(event->x, event->y), button, event->type == GDK_2BUTTON_PRESS);
+  return TRUE;
+}
+
+gboolean LinuxWindowHost::OnButtonRelease(GtkWidget*, GdkEventButton* event, gpointer self) {
+  auto* host = static_cast<LinuxWindowHost*>(self);
+  if (host->events_ == nullptr) return TRUE;
+  const MouseButton button = event->button == 1 ? MouseButton::kLeft
+                             : event->button == 3 ? MouseButton::kRight
+                                                  : MouseButton::kMiddle;
+  host->events_->OnMouseUp(PointOf(event->x, event->y), button);
+  return TRUE;
+}
+
+gboolean LinuxWindowHost::OnMotion(GtkWidget*, GdkEventMotion* event, gpointer self) {
+  auto* host = static_cast<LinuxWindowHost*>(self);
+  if (host->events_ != nullptr)
+    host->events_->OnMouseMove(PointOf(event->x, event->y), (event->state & GDK_BUTTON1_MASK) != 0);
+  return TRUE;
+}
+
+gboolean LinuxWindowHost::OnLeave(GtkWidget*, GdkEventCrossing*, gpointer self) {
+  auto* host = static_cast<LinuxWindowHost*>(self);
+  if (host->events_ != nullptr && !host->grabbed_) host->events_->OnMouseLeave();
+  return TRUE;
+}
+
+gboolean LinuxWindowHost::OnScroll(GtkWidget*, GdkEventScroll* event, gpointer self) {
+  auto* host = static_cast<LinuxWindowHost*>(self);
+  if (host->events_ == nullptr) return TRUE;
+  // One notch is 120, positive away from the user, as wheel deltas are counted on Windows.
+  int delta = 0;
+  if (event->direction == GDK_SCROLL_UP) delta = 120;
+  if (event->direction == GDK_SCROLL_DOWN) delta = -120;
+  if (event->direction == GDK_SCROLL_SMOOTH) delta = static_cast<int>(-event->delta_y * 120);
+  host->events_->OnMouseWheel(PointOf(event->x, event->y), delta);
+  return TRUE;
+}
+
+gboolean LinuxWindowHost::OnKey(GtkWidget*, GdkEventKey* event, gpointer self) {
+  auto* host = static_cast<LinuxWindowHost*>(self);
+  if (host->events_ == nullptr) return TRUE;
+  const Key key = KeyOf(event->keyval);
+  const Modifiers modifiers = ModifiersOf(event->state);
+  const bool down = event->type == GDK_KEY_PRESS;
+  // Alt+F4 is the system close command; a desktop's window manager usually
+  // turns it into a delete request before it gets here.
+  if (down && key == Key::kF4 && modifiers.alt && !modifiers.ctrl && !modifiers.shift) {
+    host->events_->OnClose();
+    return TRUE;
+  }
+  host->events_->OnKey({down ? KeyAction::kDown : KeyAction::kUp, key, modifiers});
+  return TRUE;
+}
+
+gboolean LinuxWindowHost::OnDelete(GtkWidget*, GdkEvent*, gpointer self) {
+  auto* host = static_cast<LinuxWindowHost*>(self);
+  if (host->events_ != nullptr) host->events_->OnClose();
+  return TRUE;  // the core ends the run; GTK must not destroy the window behind its back
+}
+
+gboolean LinuxWindowHost::OnWindowState(GtkWidget*, GdkEventWindowState* event, gpointer self) {
+  static_cast<LinuxWindowHost*>(self)->minimized_ = (event->new_window_state & GDK_WINDOW_STATE_ICONIFIED) != 0;
+  return FALSE;
+}
+
+gboolean LinuxWindowHost::OnFocus(GtkWidget*, GdkEventFocus* event, gpointer self) {
+  auto* host = static_cast<LinuxWindowHost*>(self);
+  if (host->events_ != nullptr) host->events_->OnActivate(event->in != 0);
+  return FALSE;
+}
+
+gboolean LinuxWindowHost::OnGrabBroken(GtkWidget*, GdkEvent*, gpointer self) {
+  auto* host = static_cast<LinuxWindowHost*>(self);
+  host->grabbed_ = false;
+  if (host->events_ != nullptr) host->events_->OnCaptureLost();
+  return FALSE;
+}

@@ -1,0 +1,71 @@
+// GTK 3 window host: one undecorated top-level window whose drawing area shows
+// the frames the core composes; GDK input is translated into core events.
+#pragma once
+
+#include <gtk/gtk.h>
+
+#include <map>
+
+#include "platform/window_host.h"
+
+class LinuxWindowHost : public WindowHost {
+ public:
+  explicit LinuxWindowHost(WString iconPath) : iconPath_(std::move(iconPath)) {}
+
+  int RunModal(WindowEvents& events, int width, int height) override;
+  void EndModal(int result) override;
+  void SetCaption(const WString& caption) override;
+  void ApplyProgramIcon() override;
+  void EnableTaskbarControls() override;
+  void MoveWindow(const Rect& screenRect) override;
+  void CenterOnScreen() override;
+  Rect ClientRect() override { return Rect{0, 0, width_, height_}; }
+  void Invalidate(const Rect& rect) override;
+  void InvalidateAll() override;
+  void SetTimer(unsigned id, unsigned periodMs) override;
+  void KillTimer(unsigned id) override;
+  void Post(std::function<void()> task) override;
+  void Minimize() override;
+  void Restore() override;
+  bool IsMinimized() override { return minimized_; }
+  bool IsActive() override;
+  void BeginSystemMove() override;
+  void CapturePointer(bool capture) override;
+  void ShowMessage(const WString& text, const WString& caption, MessageIcon icon) override;
+  WString OpenFileDialog(const FileDialogSpec& spec) override;
+
+  // For the device notices, which arrive through the same main loop.
+  WindowEvents* Events() const { return events_; }
+
+ private:
+  static gboolean OnDraw(GtkWidget* widget, cairo_t* cr, gpointer self);
+  static gboolean OnButtonPress(GtkWidget* widget, GdkEventButton* event, gpointer self);
+  static gboolean OnButtonRelease(GtkWidget* widget, GdkEventButton* event, gpointer self);
+  static gboolean OnMotion(GtkWidget* widget, GdkEventMotion* event, gpointer self);
+  static gboolean OnLeave(GtkWidget* widget, GdkEventCrossing* event, gpointer self);
+  static gboolean OnScroll(GtkWidget* widget, GdkEventScroll* event, gpointer self);
+  static gboolean OnKey(GtkWidget* widget, GdkEventKey* event, gpointer self);
+  static gboolean OnDelete(GtkWidget* widget, GdkEvent* event, gpointer self);
+  static gboolean OnWindowState(GtkWidget* widget, GdkEventWindowState* event, gpointer self);
+  static gboolean OnFocus(GtkWidget* widget, GdkEventFocus* event, gpointer self);
+  static gboolean OnGrabBroken(GtkWidget* widget, GdkEvent* event, gpointer self);
+
+  WString iconPath_;
+  WindowEvents* events_ = nullptr;
+  GtkWidget* window_ = nullptr;
+  GtkWidget* canvas_ = nullptr;
+  GMainLoop* loop_ = nullptr;
+  Picture frame_;
+  int width_ = 0;
+  int height_ = 0;
+  int result_ = -1;
+  bool endRequested_ = false;
+  bool minimized_ = false;
+  bool grabbed_ = false;
+  std::map<unsigned, guint> timers_;
+  // The last press, which a system move starts from.
+  guint pressButton_ = 0;
+  gdouble pressRootX_ = 0;
+  gdouble pressRootY_ = 0;
+  guint32 pressTime_ = 0;
+};

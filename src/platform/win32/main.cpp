@@ -1,0 +1,35 @@
+// Windows entry point: Win32 window, GDI+ text and pictures, SetupAPI and the
+// HID library, CreateProcessW, device notices.
+#include <windows.h>
+
+#include "app/nuvex_app.h"
+#include "platform/win32/clock.h"
+#include "platform/win32/codepage.h"
+#include "platform/win32/device_notices.h"
+#include "platform/win32/files.h"
+#include "platform/win32/hid.h"
+#include "platform/win32/images.h"
+#include "platform/win32/instance_lock.h"
+#include "platform/win32/libraries.h"
+#include "platform/win32/process.h"
+#include "platform/win32/shell.h"
+#include "platform/win32/text.h"
+#include "platform/win32/window.h"
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
+  Win32WindowHost window(instance);
+  Win32Clock clock;
+  Win32Files files;
+  Win32Codepage codepage;
+  Win32InstanceLock instanceLock;
+  Win32LibraryLoader libraries;
+  Win32Hid hid;
+  Win32ProcessRunner processes;
+  Win32TextRenderer text;
+  Win32ImageDecoder images;
+  Win32Shell shell;
+  Win32DeviceNotices deviceNotices(window);
+  Platform platform{window, clock, files, codepage, instanceLock, libraries,
+                    hid,    processes, text, images, shell,     deviceNotices};
+  return RunUpdater(platform);
+}

@@ -1,0 +1,57 @@
+// Win32 window host: one borderless popup window whose client area shows the
+// frames the core composes; window messages are translated into core events.
+#pragma once
+
+#include <windows.h>
+
+#include <deque>
+#include <mutex>
+
+#include "platform/window_host.h"
+
+class Win32WindowHost : public WindowHost {
+ public:
+  explicit Win32WindowHost(HINSTANCE instance) : instance_(instance) {}
+
+  int RunModal(WindowEvents& events, int width, int height) override;
+  void EndModal(int result) override;
+  void SetCaption(const WString& caption) override;
+  void ApplyProgramIcon() override;
+  void EnableTaskbarControls() override;
+  void MoveWindow(const Rect& screenRect) override;
+  void CenterOnScreen() override;
+  Rect ClientRect() override;
+  void Invalidate(const Rect& rect) override;
+  void InvalidateAll() override;
+  void SetTimer(unsigned id, unsigned periodMs) override;
+  void KillTimer(unsigned id) override;
+  void Post(std::function<void()> task) override;
+  void Minimize() override;
+  void Restore() override;
+  bool IsMinimized() override;
+  bool IsActive() override;
+  void BeginSystemMove() override;
+  void CapturePointer(bool capture) override;
+  void ShowMessage(const WString& text, const WString& caption, MessageIcon icon) override;
+  WString OpenFileDialog(const FileDialogSpec& spec) override;
+
+  HWND Handle() const { return window_; }
+
+ private:
+  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+  void Paint();
+  void RunPostedTasks();
+  // The dialog's keyboard rules, applied before a message is dispatched.
+  bool PreTranslate(const MSG& message);
+
+  HINSTANCE instance_;
+  HWND window_ = nullptr;
+  WindowEvents* events_ = nullptr;
+  bool ended_ = false;
+  int result_ = -1;
+  bool trackingLeave_ = false;
+  Picture frame_;
+  std::mutex postedMutex_;
+  std::deque<std::function<void()>> posted_;
+};

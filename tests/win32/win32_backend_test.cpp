@@ -1,0 +1,84 @@
+// The Win32 backend on Windows itself (here: under Wine).
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include "app/diagnostic_log.h"
+#include "platform/win32/clock.h"
+#include "platform/win32/codepage.h"
+#include "platform/win32/files.h"
+#include "platform/win32/instance_lock.h"
+#include "platform/win32/libraries.h"
+#include "platform/win32/process.h"
+
+namespace {
+
+TEST(Win32InstanceLock, SecondCreatorIsToldAndTheNameEndsWithTheLastHandle) {
+  Win32InstanceLock first;
+  Win32InstanceLock second;
+  const WString name = u"HT40Q updater backend test lock";
+  EXPECT_EQ(first.Acquire(name), InstanceLock::Result::kAcquired);
+  EXPECT_EQ(second.Acquire(name), InstanceLock::Result::kAlreadyExists);
+  first.Release();
+  EXPECT_EQ(second.Acquire(name), InstanceLock::Result::kAcquired);
+  second.Release();
+}
+
+TEST(Win32Log, WritesCrLfLinesInTheAnsiCodePageUnderTheFixedName) {
+  Win32Files files;
+  Win32Clock clock;
+  Win32Codepage codepage;
+  DiagnosticLog log(clock, files, codepage);
+  EXPECT_EQ(log.FilePath(), u"C:\\LOG\\Corvane HT40Q Xbox Headset Updater_Config.log");
+  const auto before = files.ReadWholeFile(log.FilePath()).value_or(std::string());
+  log.Write(u"backend test 100% line\ncontinued");
+  const auto after = files.ReadWholeFile(log.FilePath()).value_or(std::string());
+  ASSERT_GT(after.size(), before.size());
+  EXPECT_EQ(after.substr(0, before.size()), before);
+  const std::string added = after.substr(before.size());
+  EXPECT_EQ(added.substr(12), " ::  backend test 100% line\r\ncontinued\r\n");
+  EXPECT_TRUE(files.IsDirectory(u"C:\\LOG"));
+}
+
+TEST(Win32Codepage, UnrepresentableCharactersBecomeTheDefaultCharacter) {
+  Win32Codepage codepage;
+  const std::string ansi = codepage.ToAnsi(u"A\u4E2D");
+  ASSERT_EQ(ansi.size(), 2u);
+  EXPECT_EQ(ansi[0], 'A');
+  EXPECT_EQ(codepage.FromAnsi("abc"), u"abc");
+}
+
+TEST(Win32Files, ModuleDirectoryPieces) {
+  Win32Files files;
+  const WString module = files.ModulePath();
+  EXPECT_NE(module.find(u"win32_backend_tests"), WString::npos);
+  EXPECT_LT(module.size(), 260u);
+  EXPECT_FALSE(files.Exists(u"C:\\no such folder\\no such file"));
+}
+
+TEST(Win32ProcessRunner, CapturesTheErrorStreamOfARealProcess) {
+  Win32ProcessRunner runner;
+  ProcessLaunch launch;
+  launch.commandLine = u"cmd.exe /c \"echo burner says hello 1>&2\"";
+  const auto output = runner.RunCapturingErrorStream(launch);
+  ASSERT_TRUE(output.has_value());
+  EXPECT_NE(output->find("burner says hello"), std::string::npos);
+
+  launch.commandLine = u"\"C:\\no such folder\\burnPy\"  -V 0x3a61";
+  EXPECT_FALSE(runner.RunCapturingErrorStream(launch).has_value());
+}
+
+TEST(Win32LibraryLoader, LoadsOnlyByPath) {
+  Win32LibraryLoader loader;
+  EXPECT_EQ(loader.Load(u"kernel32.dll"), nullptr);
+  EXPECT_EQ(loader.Load(u"C:\\no such folder\\CheckPidVid.DLL"), nullptr);
+  wchar_t system[MAX_PATH];
+  GetSystemDirectoryW(system, MAX_PATH);
+  const WString kernel = WString(system, system + wcslen(system)) + u"\\kernel32.dll";
+  LibraryLoader::Handle library = loader.Load(kernel);
+  ASSERT_NE(library, nullptr);
+  EXPECT_NE(loader.FindExport(library, "GetTickCount"), nullptr);
+  EXPECT_EQ(loader.FindExport(library, "CheckUsbPidVid"), nullptr);
+  loader.Free(library);
+}
+
+}  // namespace

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Installs, on Debian 12 as root, whatever the build and the tests need and the machine lacks.
+set -euo pipefail
+packages=(
+  cmake ninja-build g++ pkg-config git
+  libgtk-3-dev libhidapi-dev libudev-dev libpng-dev fonts-dejavu-core
+  googletest libgtest-dev libbenchmark-dev
+  g++-mingw-w64-x86-64-posix wine wine64
+  clang libclang-rt-14-dev clang-format
+  xvfb xdotool x11-utils imagemagick
+)
+missing=()
+for package in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "installing: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi

@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Builds both programs and every test configuration, then runs every test:
+# the unit tests (plain and under ASan + UBSan), the Linux backend and
+# end-to-end tests under Xvfb, and the Windows backend and end-to-end tests under Wine.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh || exit 1
+
+export WINEDEBUG=-all
+export WINEPREFIX="${WINEPREFIX:-$HOME/.wine-ht40q-tests}"
+export E2E_WINEPREFIX="$WINEPREFIX"
+
+passed=0
+failed=0
+for preset in linux linux-asan windows; do
+  echo "=== $preset: build"
+  if ! { cmake --preset "$preset" >/dev/null && cmake --build --preset "$preset"; }; then
+    echo "=== $preset: BUILD FAILED"
+    failed=$((failed + 1))
+    continue
+  fi
+  echo "=== $preset: test"
+  log="build/$preset/ctest.log"
+  ctest --preset "$preset" 2>&1 | tee "$log"
+  p=$(grep -cE '^ *[0-9]+/[0-9]+ Test +#[0-9]+: .* Passed' "$log")
+  f=$(grep -cE '^ *[0-9]+/[0-9]+ Test +#[0-9]+: .*(\*\*\*|Failed|Not Run|Timeout)' "$log")
+  passed=$((passed + p))
+  failed=$((failed + f))
+done
+
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ] && [ "$passed" -gt 0 ]

@@ -18,8 +18,8 @@ struct BurnerIds {
 inline const WString kBurnerProgram = u"burnPy";
 
 // The dongle answers as 0x2B94/0x0100 or 0x3A61/0x000E, the headset as
-// 0x2B94/0x0101 or 0x3A61/0x000D. Only the first pair is probed, with
-// probe(pid, vid); when it is absent the second pair is taken unasked.
+// 0x2B94/0x0101 or 0x3A61/0x000D. Only the 0x2B94 pair is probed, with
+// probe(pid, vid); when it is absent the 0x3A61 pair is taken unasked.
 // Any kind but DevDongle is taken as the headset (no update starts without a device).
 BurnerIds ChooseBurnerIds(UpdateType kind, const std::function<bool(int pid, int vid)>& probe);
 

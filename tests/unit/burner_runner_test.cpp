@@ -194,7 +194,7 @@ TEST_F(BurnerRunnerTest, LaunchesTheBurnerBesideTheExecutableWithTheChosenIds) {
 
 TEST_F(BurnerRunnerTest, BurnerThatCannotBeStartedFailsTheRunAndKeepsTheOutput) {
   burner.Script(kDongleFile, std::nullopt);
-  values.burnerOutput = u"";
+  values.burnerOutput = u"earlier run";
   runner->Start(DevDongle, kDongleFile, AlwaysAttached);
   ASSERT_TRUE(burner.WaitForExits(1));
 
@@ -203,7 +203,7 @@ TEST_F(BurnerRunnerTest, BurnerThatCannotBeStartedFailsTheRunAndKeepsTheOutput) 
   EXPECT_EQ(result.state, BurnerRunState::kNotStarted);
   EXPECT_EQ(result.failureLine.rfind(u"UpdateFall: ", 0), 0u);
   EXPECT_NE(result.failureLine.find(u"could not be started"), WString::npos);
-  EXPECT_EQ(values.burnerOutput, u"");
+  EXPECT_EQ(values.burnerOutput, u"earlier run");
   EXPECT_EQ(LogMessages(),
             std::vector<std::string>{"burnPy -V 0x2b94 -P 0x0100 \"C:\\My Firmware\\HT40Q_6201_V1_x.ef\"->>>> "});
 }

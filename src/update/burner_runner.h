@@ -10,6 +10,11 @@
 // it still writes its log line. The UI thread may write burnerOutput freely
 // after ClearWorkerMarker, or after it has seen burnerRunning at 0.
 //
+// The published result (BurnerResult) is guarded by the same mutex and read
+// through Result(). The log line names the program and arguments the worker
+// was started with: a later Start while the marker is set changes
+// burnerArguments but not what actually ran.
+//
 // Lifetime. Workers are never waited for. The mutex, the run tag and the
 // published result live in a shared block the worker keeps alive; the
 // destructor marks that block, and a worker whose burner ends afterwards

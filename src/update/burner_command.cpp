@@ -1,0 +1,40 @@
+#include "update/burner_command.h"
+
+#include <cstdio>
+
+namespace {
+
+constexpr int kNewVid = 0x2B94;
+constexpr int kOldVid = 0x3A61;
+constexpr int kDongleNewPid = 0x0100;
+constexpr int kDongleOldPid = 0x000E;
+constexpr int kHeadsetNewPid = 0x0101;
+constexpr int kHeadsetOldPid = 0x000D;
+
+// "0x" and at least four lowercase hex digits, as "0x%0.4x" prints.
+WString Hex(int value) {
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%.4x", static_cast<unsigned>(value));
+  return AsciiToWide(text);
+}
+
+}  // namespace
+
+BurnerIds ChooseBurnerIds(UpdateType kind, const std::function<bool(int pid, int vid)>& probe) {
+  const bool dongle = kind == DevDongle;
+  const int newPid = dongle ? kDongleNewPid : kHeadsetNewPid;
+  if (probe(newPid, kNewVid)) return BurnerIds{kNewVid, newPid};
+  return BurnerIds{kOldVid, dongle ? kDongleOldPid : kHeadsetOldPid};
+}
+
+WString BurnerArgumentText(BurnerIds ids, const WString& chosenFile) {
+  return u" -V " + Hex(ids.vid) + u" -P " + Hex(ids.pid) + u" \"" + chosenFile + u"\"";
+}
+
+ProcessLaunch MakeBurnerLaunch(const WString& moduleDirectory, BurnerIds ids, const WString& chosenFile) {
+  ProcessLaunch launch;
+  launch.program = moduleDirectory + kBurnerProgram;
+  launch.commandLine = u"\"" + launch.program + u"\" " + BurnerArgumentText(ids, chosenFile);
+  launch.arguments = {u"-V", Hex(ids.vid), u"-P", Hex(ids.pid), chosenFile};
+  return launch;
+}

@@ -1,0 +1,33 @@
+// How the burner is called: which USB identifiers it is given, the argument
+// text that is logged, and the launch (command line and argument vector).
+#pragma once
+
+#include <functional>
+
+#include "mainwnd/page_model.h"
+#include "platform/process_runner.h"
+#include "platform/wtext.h"
+
+struct BurnerIds {
+  int vid = 0;
+  int pid = 0;
+  bool operator==(const BurnerIds& other) const { return vid == other.vid && pid == other.pid; }
+};
+
+// The burner program's name, without the ".exe" that Windows supplies.
+inline const WString kBurnerProgram = u"burnPy";
+
+// The dongle answers as 0x2B94/0x0100 or 0x3A61/0x000E, the headset as
+// 0x2B94/0x0101 or 0x3A61/0x000D. Only the 0x2B94 pair is probed, with
+// probe(pid, vid); when it is absent the 0x3A61 pair is taken unasked.
+// Any kind but DevDongle is taken as the headset (no update starts without a device).
+BurnerIds ChooseBurnerIds(UpdateType kind, const std::function<bool(int pid, int vid)>& probe);
+
+// " -V 0x%0.4x -P 0x%0.4x \"%s\"": lowercase hex, at least four digits.
+WString BurnerArgumentText(BurnerIds ids, const WString& chosenFile);
+
+// program = moduleDirectory + "burnPy" (moduleDirectory ends in the separator);
+// commandLine = the quoted program, one blank, then BurnerArgumentText;
+// arguments = {"-V", vid, "-P", pid, chosenFile}: the file is one argument,
+// blanks and all, for platforms that start a program without a shell.
+ProcessLaunch MakeBurnerLaunch(const WString& moduleDirectory, BurnerIds ids, const WString& chosenFile);

@@ -1,0 +1,317 @@
+#include "update/burner_runner.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <map>
+#include <memory>
+#include <mutex>
+
+#include "platform/fake/platform.h"
+
+namespace {
+
+const WString kLogPath = u"C:\\LOG\\Corvane HT40Q Xbox Headset Updater_Config.log";
+const WString kModuleDirectory = u"C:\\Program Files\\Updater\\";
+const WString kDongleFile = u"C:\\My Firmware\\HT40Q_6201_V1_x.ef";
+const WString kHeadsetFile = u"C:\\fw\\HT40Q_6202_V2.1_x.ff";
+// A safety net against a hung worker only; no test depends on how long anything takes.
+constexpr auto kSafetyNet = std::chrono::seconds(30);
+
+// Runs a function when the calling thread ends, after its thread body has returned.
+void OnThreadExit(std::function<void()> action) {
+  struct Hook {
+    std::function<void()> action;
+    ~Hook() {
+      if (action) action();
+    }
+  };
+  thread_local Hook hook;
+  hook.action = std::move(action);
+}
+
+// The burner as the tests script it: per firmware file what it writes (nullopt:
+// it cannot be started) and whether it waits for Release before it ends.
+// Counts the worker threads that have ended.
+class ScriptedBurner {
+ public:
+  void Script(const WString& file, std::optional<std::string> output, bool held = false) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    scripts_[file] = ScriptEntry{std::move(output), held};
+  }
+  void Release(const WString& file) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    scripts_[file].held = false;
+    changed_.notify_all();
+  }
+  void ReleaseAll() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (auto& entry : scripts_) entry.second.held = false;
+    changed_.notify_all();
+  }
+  // Blocks until `count` launches have reached the burner.
+  bool WaitForArrivals(int count) { return WaitFor([&] { return arrivals_ >= count; }); }
+  // Blocks until `count` worker threads have ended.
+  bool WaitForExits(int count) { return WaitFor([&] { return exits_ >= count; }); }
+  int Arrivals() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return arrivals_;
+  }
+
+  std::optional<std::string> Run(const ProcessLaunch& launch) {
+    OnThreadExit([this] {
+      std::lock_guard<std::mutex> lock(mutex_);
+      ++exits_;
+      changed_.notify_all();
+    });
+    std::unique_lock<std::mutex> lock(mutex_);
+    ++arrivals_;
+    changed_.notify_all();
+    const WString file = launch.arguments.empty() ? WString() : launch.arguments.back();
+    changed_.wait(lock, [&] { return !scripts_[file].held; });
+    return scripts_[file].output;
+  }
+
+ private:
+  struct ScriptEntry {
+    std::optional<std::string> output = std::string();
+    bool held = false;
+  };
+  template <typename Predicate>
+  bool WaitFor(Predicate done) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    return changed_.wait_for(lock, kSafetyNet, done);
+  }
+
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::map<WString, ScriptEntry> scripts_;
+  int arrivals_ = 0;
+  int exits_ = 0;
+};
+
+class BurnerRunnerTest : public ::testing::Test {
+ protected:
+  BurnerRunnerTest() {
+    fake.processes.SetBehaviour([this](const ProcessLaunch& launch) { return burner.Run(launch); });
+    values.burnerRunning.store(0);
+  }
+  ~BurnerRunnerTest() override {
+    // Every worker must be gone before the fakes it uses are.
+    burner.ReleaseAll();
+    burner.WaitForExits(burner.Arrivals());
+  }
+
+  // The worker of a run counts as done once its thread has ended.
+  void FinishRun(const WString& file, int exitsSoFar) {
+    burner.Release(file);
+    ASSERT_TRUE(burner.WaitForExits(exitsSoFar + 1));
+  }
+
+  // Log messages without their 17-character time prefix; every line ends in CRLF.
+  std::vector<std::string> LogMessages() {
+    const std::string content = fake.files.Content(kLogPath);
+    std::vector<std::string> messages;
+    size_t start = 0;
+    for (size_t end; (end = content.find("\r\n", start)) != std::string::npos; start = end + 2) {
+      const std::string line = content.substr(start, end - start);
+      EXPECT_EQ(line.substr(0, 17), "09:05:03:007 ::  ");
+      messages.push_back(line.substr(17));
+    }
+    EXPECT_EQ(start, content.size()) << "unterminated last line";
+    return messages;
+  }
+
+  static bool AlwaysAttached(int, int) { return true; }
+  static bool NeverAttached(int, int) { return false; }
+
+  ScriptedBurner burner;
+  FakePlatform fake;
+  ProcessValues values;
+  DiagnosticLog log{fake.clock, fake.files, fake.codepage};
+  std::unique_ptr<BurnerRunner> runner =
+      std::make_unique<BurnerRunner>(fake.processes, fake.codepage, log, values, kModuleDirectory);
+};
+
+struct OutputCase {
+  const char* label;
+  std::string written;
+  WString published;
+  std::string logTail;  // after "->>>> "
+};
+
+TEST_F(BurnerRunnerTest, PublishesTheOutputThenLogsOneLineThenClearsTheFlag) {
+  const std::string longText = std::string(5000, 'a') + "middle" + std::string(5000, 'z');
+  const OutputCase cases[] = {
+      {"plain", "Burn finished", u"Burn finished", "Burn finished"},
+      {"error words kept", "AssertionError: Could not find device", u"AssertionError: Could not find device",
+       "AssertionError: Could not find device"},
+      {"nothing written", "", u"", ""},
+      {"cut at a zero byte", std::string("done\0Error", 10), u"done", "done"},
+      {"zero byte first", std::string("\0Error", 6), u"", ""},
+      {"ANSI code page", "caf\xe9", u"caf\u00e9", "caf\xe9"},
+      {"longer than one read", longText, AsciiToWide(longText), longText},
+  };
+  int exits = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    burner.Script(kDongleFile, c.written, true);
+    values.burnerOutput = u"earlier run";
+    runner->Start(DevDongle, kDongleFile, NeverAttached);
+
+    ASSERT_TRUE(burner.WaitForArrivals(exits + 1));
+    EXPECT_EQ(values.burnerRunning.load(std::memory_order_acquire), 1);
+    EXPECT_EQ(values.burnerProgram, u"burnPy");
+    EXPECT_EQ(values.burnerArguments, u" -V 0x3a61 -P 0x000e \"C:\\My Firmware\\HT40Q_6201_V1_x.ef\"");
+    EXPECT_EQ(runner->Result().state, BurnerRunState::kNone);
+
+    FinishRun(kDongleFile, exits++);
+    ASSERT_EQ(values.burnerRunning.load(std::memory_order_acquire), 0);
+    EXPECT_EQ(values.burnerOutput, c.published);
+    EXPECT_EQ(runner->Result().state, BurnerRunState::kFinished);
+    EXPECT_EQ(LogMessages().back(),
+              "burnPy -V 0x3a61 -P 0x000e \"C:\\My Firmware\\HT40Q_6201_V1_x.ef\"->>>> " + c.logTail);
+    runner->ClearWorkerMarker();
+  }
+  EXPECT_EQ(LogMessages().size(), std::size(cases));
+}
+
+TEST_F(BurnerRunnerTest, LaunchesTheBurnerBesideTheExecutableWithTheChosenIds) {
+  burner.Script(kHeadsetFile, "ok");
+  runner->Start(DevHeadset, kHeadsetFile, AlwaysAttached);
+  ASSERT_TRUE(burner.WaitForExits(1));
+  const std::vector<ProcessLaunch> launches = fake.processes.Launches();
+  ASSERT_EQ(launches.size(), 1u);
+  EXPECT_EQ(launches[0].program, u"C:\\Program Files\\Updater\\burnPy");
+  EXPECT_EQ(launches[0].commandLine,
+            u"\"C:\\Program Files\\Updater\\burnPy\"  -V 0x2b94 -P 0x0101 \"C:\\fw\\HT40Q_6202_V2.1_x.ff\"");
+  EXPECT_EQ(launches[0].arguments,
+            (std::vector<WString>{u"-V", u"0x2b94", u"-P", u"0x0101", u"C:\\fw\\HT40Q_6202_V2.1_x.ff"}));
+  EXPECT_EQ(LogMessages(),
+            std::vector<std::string>{"burnPy -V 0x2b94 -P 0x0101 \"C:\\fw\\HT40Q_6202_V2.1_x.ff\"->>>> ok"});
+}
+
+TEST_F(BurnerRunnerTest, BurnerThatCannotBeStartedFailsTheRunAndKeepsTheOutput) {
+  burner.Script(kDongleFile, std::nullopt);
+  values.burnerOutput = u"earlier run";
+  runner->Start(DevDongle, kDongleFile, AlwaysAttached);
+  ASSERT_TRUE(burner.WaitForExits(1));
+
+  ASSERT_EQ(values.burnerRunning.load(std::memory_order_acquire), 0);
+  const BurnerResult result = runner->Result();
+  EXPECT_EQ(result.state, BurnerRunState::kNotStarted);
+  EXPECT_EQ(result.failureLine.rfind(u"UpdateFall: ", 0), 0u);
+  EXPECT_NE(result.failureLine.find(u"could not be started"), WString::npos);
+  EXPECT_EQ(values.burnerOutput, u"earlier run");
+  EXPECT_EQ(LogMessages(),
+            std::vector<std::string>{"burnPy -V 0x2b94 -P 0x0100 \"C:\\My Firmware\\HT40Q_6201_V1_x.ef\"->>>> "});
+}
+
+TEST_F(BurnerRunnerTest, SecondStartWhileTheMarkerIsSetStartsNoSecondWorker) {
+  burner.Script(kDongleFile, "first", true);
+  runner->Start(DevDongle, kDongleFile, AlwaysAttached);
+  ASSERT_TRUE(burner.WaitForArrivals(1));
+  values.burnerRunning.store(0);
+  runner->Start(DevHeadset, kHeadsetFile, NeverAttached);
+
+  // The second start updates the shared values but leaves the running worker alone.
+  EXPECT_EQ(values.burnerRunning.load(), 1);
+  EXPECT_EQ(values.burnerArguments, u" -V 0x3a61 -P 0x000d \"C:\\fw\\HT40Q_6202_V2.1_x.ff\"");
+  EXPECT_TRUE(runner->WorkerMarkerSet());
+
+  FinishRun(kDongleFile, 0);
+  EXPECT_EQ(values.burnerRunning.load(std::memory_order_acquire), 0);
+  EXPECT_EQ(values.burnerOutput, u"first");
+  EXPECT_EQ(fake.processes.Launches().size(), 1u);
+  EXPECT_EQ(burner.Arrivals(), 1);
+  // The line names the run that actually took place.
+  EXPECT_EQ(LogMessages(),
+            std::vector<std::string>{"burnPy -V 0x2b94 -P 0x0100 \"C:\\My Firmware\\HT40Q_6201_V1_x.ef\"->>>> first"});
+}
+
+struct StaleCase {
+  const char* label;
+  std::optional<std::string> staleWrites;
+  std::string staleLogTail;
+};
+
+TEST_F(BurnerRunnerTest, StaleWorkerLogsButPublishesNothingIntoTheNextRun) {
+  const StaleCase cases[] = {
+      {"stale burner ends with an error", std::string("Error: stale"), "Error: stale"},
+      {"stale burner could not be started", std::nullopt, ""},
+  };
+  int exits = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    burner.Script(kDongleFile, c.staleWrites, true);
+    runner->Start(DevDongle, kDongleFile, AlwaysAttached);
+    ASSERT_TRUE(burner.WaitForArrivals(exits + 1));
+
+    // The update fails: the marker is cleared, the values reset, a new update starts.
+    runner->ClearWorkerMarker();
+    values.burnerOutput = u"";
+    values.burnerRunning.store(0);
+    burner.Script(kHeadsetFile, "fresh", true);
+    runner->Start(DevHeadset, kHeadsetFile, AlwaysAttached);
+    ASSERT_TRUE(burner.WaitForArrivals(exits + 2));
+
+    FinishRun(kDongleFile, exits++);
+    EXPECT_EQ(values.burnerRunning.load(std::memory_order_acquire), 1);
+    EXPECT_EQ(values.burnerOutput, u"");
+    EXPECT_EQ(runner->Result().state, BurnerRunState::kNone);
+    EXPECT_EQ(LogMessages().back(),
+              "burnPy -V 0x2b94 -P 0x0100 \"C:\\My Firmware\\HT40Q_6201_V1_x.ef\"->>>> " + c.staleLogTail);
+
+    FinishRun(kHeadsetFile, exits++);
+    EXPECT_EQ(values.burnerRunning.load(std::memory_order_acquire), 0);
+    EXPECT_EQ(values.burnerOutput, u"fresh");
+    EXPECT_EQ(runner->Result().state, BurnerRunState::kFinished);
+    EXPECT_EQ(LogMessages().back(), "burnPy -V 0x2b94 -P 0x0101 \"C:\\fw\\HT40Q_6202_V2.1_x.ff\"->>>> fresh");
+    runner->ClearWorkerMarker();
+  }
+  EXPECT_EQ(LogMessages().size(), 2 * std::size(cases));
+}
+
+TEST_F(BurnerRunnerTest, ClearedMarkerLetsTheNextStartRunAFreshWorker) {
+  burner.Script(kDongleFile, "one");
+  runner->Start(DevDongle, kDongleFile, AlwaysAttached);
+  ASSERT_TRUE(burner.WaitForExits(1));
+  runner->ClearWorkerMarker();
+  EXPECT_FALSE(runner->WorkerMarkerSet());
+  EXPECT_EQ(runner->Result().state, BurnerRunState::kNone);
+
+  burner.Script(kDongleFile, "two");
+  runner->Start(DevDongle, kDongleFile, AlwaysAttached);
+  ASSERT_TRUE(burner.WaitForExits(2));
+  EXPECT_EQ(values.burnerRunning.load(std::memory_order_acquire), 0);
+  EXPECT_EQ(values.burnerOutput, u"two");
+  EXPECT_EQ(fake.processes.Launches().size(), 2u);
+}
+
+TEST_F(BurnerRunnerTest, WorkerEndingAfterTheRunnerIsGoneTouchesNothing) {
+  burner.Script(kDongleFile, "late", true);
+  values.burnerOutput = u"kept";
+  runner->Start(DevDongle, kDongleFile, AlwaysAttached);
+  ASSERT_TRUE(burner.WaitForArrivals(1));
+  runner.reset();
+
+  FinishRun(kDongleFile, 0);
+  EXPECT_EQ(values.burnerRunning.load(), 1);
+  EXPECT_EQ(values.burnerOutput, u"kept");
+  EXPECT_FALSE(fake.files.Exists(kLogPath));
+}
+
+TEST_F(BurnerRunnerTest, KillLogsWhetherTheRequestCouldBeMade) {
+  const std::pair<bool, std::string> cases[] = {{true, "ShellExecute_OK"}, {false, "ShellExecute_Fail"}};
+  std::vector<std::string> expected;
+  for (const auto& [succeeds, line] : cases) {
+    fake.processes.SetKillSucceeds(succeeds);
+    runner->Kill();
+    expected.push_back(line);
+  }
+  EXPECT_EQ(fake.processes.Kills(), 2);
+  EXPECT_EQ(LogMessages(), expected);
+}
+
+}  // namespace

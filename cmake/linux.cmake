@@ -9,7 +9,18 @@ target_link_libraries(updater_fake PUBLIC updater_core)
 file(GLOB UNIT_TEST_SOURCES CONFIGURE_DEPENDS tests/unit/*.cpp)
 add_executable(unit_tests ${UNIT_TEST_SOURCES})
 target_link_libraries(unit_tests PRIVATE updater_fake GTest::gtest GTest::gtest_main)
+# The presence library's hardware-id matcher is portable and tested here.
+target_sources(unit_tests PRIVATE tools/check_pid_vid/common/hardware_id_match.cpp)
+target_include_directories(unit_tests PRIVATE tools)
 gtest_discover_tests(unit_tests DISCOVERY_TIMEOUT 60)
+
+# Our presence library, staged beside the program as libCheckPidVid.so; only
+# CheckUsbPidVid is exported.
+add_library(CheckPidVid SHARED
+  tools/check_pid_vid/linux/check_pid_vid.cpp tools/check_pid_vid/linux/usb_sysfs_match.cpp)
+target_include_directories(CheckPidVid PRIVATE tools)
+set_target_properties(CheckPidVid PROPERTIES
+  OUTPUT_NAME CheckPidVid LIBRARY_OUTPUT_DIRECTORY ${STAGE_DIR} CXX_VISIBILITY_PRESET hidden)
 
 if(UPDATER_GUI)
   find_package(PkgConfig REQUIRED)
@@ -29,6 +40,9 @@ if(UPDATER_GUI)
   file(GLOB LINUX_TEST_SOURCES CONFIGURE_DEPENDS tests/linux/*.cpp)
   add_executable(linux_backend_tests ${LINUX_TEST_SOURCES})
   target_link_libraries(linux_backend_tests PRIVATE updater_linux GTest::gtest GTest::gtest_main)
+  # The presence library's sysfs matcher, tested on a made-up device folder.
+  target_sources(linux_backend_tests PRIVATE tools/check_pid_vid/linux/usb_sysfs_match.cpp)
+  target_include_directories(linux_backend_tests PRIVATE tools)
   gtest_discover_tests(linux_backend_tests DISCOVERY_TIMEOUT 60)
 
   add_test(NAME e2e_linux_start_stop

@@ -32,3 +32,14 @@ set_tests_properties(win32_backend_tests PROPERTIES TIMEOUT 300)
 add_test(NAME e2e_wine_start_stop
   COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/start_stop.sh wine ${STAGE_DIR}/HT40QUpdater.exe)
 set_tests_properties(e2e_wine_start_stop PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE)
+
+# Our presence library, staged beside the executable as CheckPidVid.DLL; the
+# .def file exports CheckUsbPidVid undecorated.
+add_library(CheckPidVid SHARED
+  tools/check_pid_vid/win32/check_pid_vid.cpp tools/check_pid_vid/win32/check_pid_vid.def
+  tools/check_pid_vid/common/hardware_id_match.cpp)
+target_include_directories(CheckPidVid PRIVATE tools)
+target_compile_definitions(CheckPidVid PRIVATE UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX)
+target_link_libraries(CheckPidVid PRIVATE setupapi)
+set_target_properties(CheckPidVid PROPERTIES
+  PREFIX "" OUTPUT_NAME CheckPidVid SUFFIX ".DLL" RUNTIME_OUTPUT_DIRECTORY ${STAGE_DIR})

@@ -11,6 +11,7 @@ class FakeHidDevice : public HidDevice {
   ~FakeHidDevice() override { --hid_.openHandles_; }
 
   bool ReadAttributes(HidAttributes& attributes) override {
+    if (collection_.attributesUnreadable) return false;
     attributes = collection_.attributes;
     return true;
   }
@@ -37,11 +38,16 @@ class FakeHidDevice : public HidDevice {
 
 std::vector<WString> FakeHid::EnumerateCollections() {
   std::vector<WString> paths;
-  for (const auto& collection : collections_) paths.push_back(collection.path);
+  for (const auto& collection : collections_) {
+    if (std::find(unplugged_.begin(), unplugged_.end(), collection.path) != unplugged_.end()) continue;
+    paths.push_back(collection.path);
+    if (collection.vanishesAfterListing) unplugged_.push_back(collection.path);
+  }
   return paths;
 }
 
 std::unique_ptr<HidDevice> FakeHid::Open(const WString& path, Access access) {
+  if (std::find(unplugged_.begin(), unplugged_.end(), path) != unplugged_.end()) return nullptr;
   for (const auto& collection : collections_) {
     if (collection.path != path) continue;
     if (collection.openRefused) return nullptr;

@@ -16,6 +16,8 @@ class FakeHid : public Hid {
     HidAttributes attributes;
     bool readWriteRefused = false;  // only a no-access open succeeds
     bool openRefused = false;       // neither open succeeds
+    bool vanishesAfterListing = false;  // listed once, then unplugged before any open
+    bool attributesUnreadable = false;  // opens, but its attributes cannot be read
     std::function<std::vector<uint8_t>(const std::vector<uint8_t>& request)> answer;
   };
 
@@ -33,4 +35,5 @@ class FakeHid : public Hid {
   int openHandles_ = 0;
   std::vector<std::vector<uint8_t>> requests_;
   std::vector<WString> openedPaths_;
+  std::vector<WString> unplugged_;
 };

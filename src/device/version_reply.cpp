@@ -1,0 +1,21 @@
+#include "device/version_reply.h"
+
+namespace {
+constexpr uint8_t kStartByte = 0x02;
+constexpr uint8_t kEndByte = 0x2C;
+}  // namespace
+
+WString ParseVersionReply(const uint8_t* report64) {
+  WString text = u"v";
+  bool started = false;
+  for (size_t i = 0; i < kVersionReportSize; ++i) {
+    const uint8_t byte = report64[i];
+    if (byte == kEndByte) return text;
+    if (!started) {
+      started = byte == kStartByte;
+    } else if (byte != 0) {
+      text += static_cast<char16_t>(byte);
+    }
+  }
+  return kNoVersion;
+}

@@ -43,9 +43,8 @@ std::optional<Overlap> Clip(const Picture& destination, Point at, const Picture&
   const int64_t clippedWidth = std::min(width, int64_t{destination.Width()} - destinationX);
   const int64_t clippedHeight = std::min(height, int64_t{destination.Height()} - destinationY);
   if (clippedWidth <= 0 || clippedHeight <= 0) return std::nullopt;
-  return Overlap{static_cast<int>(sourceLeft),   static_cast<int>(sourceTop),
-                 static_cast<int>(destinationX), static_cast<int>(destinationY),
-                 static_cast<int>(clippedWidth), static_cast<int>(clippedHeight)};
+  return Overlap{static_cast<int>(sourceLeft),   static_cast<int>(sourceTop),    static_cast<int>(destinationX),
+                 static_cast<int>(destinationY), static_cast<int>(clippedWidth), static_cast<int>(clippedHeight)};
 }
 
 bool FitsPicture(int64_t width, int64_t height) {

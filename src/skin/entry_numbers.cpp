@@ -7,8 +7,7 @@ bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
 int32_t FromBits(uint32_t bits) {
   // Two's-complement reinterpretation without implementation-defined conversion.
-  return bits <= 0x7FFFFFFFu ? static_cast<int32_t>(bits)
-                             : static_cast<int32_t>(bits - 0x80000000u) - 0x7FFFFFFF - 1;
+  return bits <= 0x7FFFFFFFu ? static_cast<int32_t>(bits) : static_cast<int32_t>(bits - 0x80000000u) - 0x7FFFFFFF - 1;
 }
 
 // Reads one number at `pos`; on success stores it, moves `pos` past it and returns true.
@@ -45,6 +44,4 @@ EntryNumbers ReadEntryNumbers(std::u16string_view text) {
   return numbers;
 }
 
-int32_t WrappingAdd(int32_t a, int32_t b) {
-  return FromBits(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
-}
+int32_t WrappingAdd(int32_t a, int32_t b) { return FromBits(static_cast<uint32_t>(a) + static_cast<uint32_t>(b)); }

@@ -22,8 +22,8 @@ Picture MakePicture(int width, int height, const std::vector<Pixel>& pixels) {
 Picture Numbered(int width, int height) {
   std::vector<Pixel> pixels;
   for (int i = 0; i < width * height; ++i) {
-    pixels.push_back({static_cast<uint8_t>(4 * i + 1), static_cast<uint8_t>(4 * i + 2),
-                      static_cast<uint8_t>(4 * i + 3), static_cast<uint8_t>(4 * i + 4)});
+    pixels.push_back({static_cast<uint8_t>(4 * i + 1), static_cast<uint8_t>(4 * i + 2), static_cast<uint8_t>(4 * i + 3),
+                      static_cast<uint8_t>(4 * i + 4)});
   }
   return MakePicture(width, height, pixels);
 }
@@ -116,8 +116,8 @@ TEST(CreateDib32, MakesATransparentPictureOfTheSize) {
     int width, height;
     bool empty;
   } cases[] = {
-      {3, 2, false}, {1, 1, false}, {8192, 1, false}, {0, 5, true}, {5, 0, true},
-      {-1, 5, true}, {5, -1, true}, {8193, 8192, true}, {INT_MAX, INT_MAX, true},
+      {3, 2, false}, {1, 1, false},      {8192, 1, false},         {0, 5, true}, {5, 0, true}, {-1, 5, true},
+      {5, -1, true}, {8193, 8192, true}, {INT_MAX, INT_MAX, true},
   };
   for (const auto& c : cases) {
     const Picture picture = CreateDib32(c.width, c.height);

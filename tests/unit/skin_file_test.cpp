@@ -157,8 +157,8 @@ TEST_F(SkinFileLookup, CutsAValueToTheBuffer) {
     bool quoted;
     size_t expected;
   } cases[] = {
-      {2046, false, 2046}, {2047, false, 2047}, {2048, false, 2047}, {2049, false, 2047},
-      {100000, false, 2047}, {2047, true, 2047}, {2048, true, 2047},  {2046, true, 2046},
+      {2046, false, 2046},   {2047, false, 2047}, {2048, false, 2047}, {2049, false, 2047},
+      {100000, false, 2047}, {2047, true, 2047},  {2048, true, 2047},  {2046, true, 2046},
   };
   for (const auto& c : cases) {
     std::string value(c.length, 'v');
@@ -185,7 +185,11 @@ TEST_F(SkinFileLookup, DecodesEachEncoding) {
       {"ANSI", "[Text]\r\nTITILE=Caf\xE9\r\n", u"Caf\u00E9"},
       {"UTF-8 without mark is read as ANSI", "[Text]\nTITILE=Caf\xC3\xA9\n", u"Caf\u00C3\u00A9"},
       {"UTF-16LE with an odd last byte", Utf16Bytes(u"[Text]\nTITILE=odd\n", false) + "x", u"odd"},
-      {"malformed UTF-8", "\xEF\xBB\xBF[Text]\nTITILE=a\xFF" "b\n", u"a\uFFFD" "b"},
+      {"malformed UTF-8",
+       "\xEF\xBB\xBF[Text]\nTITILE=a\xFF"
+       "b\n",
+       u"a\uFFFD"
+       "b"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Read(c.content, u"TEXT", u"titile"), c.expected) << c.what;

@@ -1,0 +1,30 @@
+# libFuzzer targets for the skin file reader and the skin value parsers, built
+# with clang under AddressSanitizer and UndefinedBehaviorSanitizer. Each target
+# is also a CTest test that fuzzes for a bounded time, starting from the seed
+# inputs in tests/fuzz/corpus/<target> and keeping what it finds in the build tree.
+if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  message(FATAL_ERROR "UPDATER_FUZZ needs clang: use the fuzz preset or configure with CC=clang CXX=clang++")
+endif()
+
+set(UPDATER_FUZZ_SECONDS 20 CACHE STRING "Seconds each fuzz target runs as a CTest test")
+set(FUZZ_FLAGS -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+
+file(GLOB FUZZ_SKIN_SOURCES CONFIGURE_DEPENDS src/skin/*.cpp)
+set(FUZZ_TARGET_SOURCES_fuzz_skin_file ${FUZZ_SKIN_SOURCES} src/platform/wtext.cpp src/platform/fake/files.cpp)
+set(FUZZ_TARGET_SOURCES_fuzz_skin_entries ${FUZZ_SKIN_SOURCES} src/platform/wtext.cpp)
+
+foreach(target fuzz_skin_file fuzz_skin_entries)
+  add_executable(${target} tests/fuzz/${target}.cpp ${FUZZ_TARGET_SOURCES_${target}})
+  target_include_directories(${target} PRIVATE src)
+  target_compile_options(${target} PRIVATE ${FUZZ_FLAGS})
+  target_link_options(${target} PRIVATE ${FUZZ_FLAGS})
+  target_link_libraries(${target} PRIVATE Threads::Threads)
+
+  set(found_inputs ${CMAKE_BINARY_DIR}/fuzz-corpus/${target})
+  file(MAKE_DIRECTORY ${found_inputs})
+  add_test(NAME ${target}
+    COMMAND ${target} -max_total_time=${UPDATER_FUZZ_SECONDS} -rss_limit_mb=2048 -print_final_stats=1
+            ${found_inputs} ${CMAKE_SOURCE_DIR}/tests/fuzz/corpus/${target})
+  math(EXPR fuzz_timeout "${UPDATER_FUZZ_SECONDS} * 3 + 60")
+  set_tests_properties(${target} PROPERTIES TIMEOUT ${fuzz_timeout} LABELS fuzz)
+endforeach()

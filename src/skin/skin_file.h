@@ -1,0 +1,34 @@
+// The skin's configuration file, read value by value as the skin needs it.
+#pragma once
+
+#include <cstddef>
+
+#include "platform/codepage.h"
+#include "platform/files.h"
+#include "platform/wtext.h"
+
+class SkinFile {
+ public:
+  // Values are handed over in a buffer of this many code units, terminator
+  // included, so a value has at most kBufferLength - 1 code units.
+  static constexpr size_t kBufferLength = 2048;
+
+  SkinFile(Files& files, Codepage& codepage) : files_(files), codepage_(codepage) {}
+
+  const WString& Path() const { return path_; }
+  void SetPath(const WString& path) { path_ = path; }
+
+  // The value of `key` in `section`, read from the file anew at every call, or
+  // `defaultValue` when there is no path, no file, no such section or no such
+  // key. Lookup rules: see FindProfileValue. The value found loses one pair of
+  // matching quotes (" or ') around it, then ends before its first NUL and is cut
+  // to its first kBufferLength - 1 code units. The default, likewise, ends before
+  // its first NUL, loses its trailing spaces and is cut to the same length. Each
+  // requested name ends before its first NUL.
+  WString GetString(const WString& section, const WString& key, const WString& defaultValue) const;
+
+ private:
+  Files& files_;
+  Codepage& codepage_;
+  WString path_;
+};

@@ -12,8 +12,9 @@ set(FUZZ_FLAGS -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -fn
 file(GLOB FUZZ_SKIN_SOURCES CONFIGURE_DEPENDS src/skin/*.cpp)
 set(FUZZ_TARGET_SOURCES_fuzz_skin_file ${FUZZ_SKIN_SOURCES} src/platform/wtext.cpp src/platform/fake/files.cpp)
 set(FUZZ_TARGET_SOURCES_fuzz_skin_entries ${FUZZ_SKIN_SOURCES} src/platform/wtext.cpp)
+set(FUZZ_TARGET_SOURCES_fuzz_version_reply src/device/version_reply.cpp src/platform/wtext.cpp)
 
-foreach(target fuzz_skin_file fuzz_skin_entries)
+foreach(target fuzz_skin_file fuzz_skin_entries fuzz_version_reply)
   add_executable(${target} tests/fuzz/${target}.cpp ${FUZZ_TARGET_SOURCES_${target}})
   target_include_directories(${target} PRIVATE src)
   target_compile_options(${target} PRIVATE ${FUZZ_FLAGS})

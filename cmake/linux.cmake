@@ -49,3 +49,10 @@ if(UPDATER_GUI)
     COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/start_stop.sh linux ${STAGE_DIR}/HT40QUpdater)
   set_tests_properties(e2e_linux_start_stop PROPERTIES TIMEOUT 120 RUN_SERIAL TRUE)
 endif()
+
+# Every C++ source keeps the project's format.
+find_program(CLANG_FORMAT clang-format)
+if(CLANG_FORMAT)
+  file(GLOB_RECURSE FORMATTED_SOURCES CONFIGURE_DEPENDS src/*.h src/*.cpp tests/*.h tests/*.cpp tools/*.h tools/*.cpp bench/*.cpp)
+  add_test(NAME clang_format_check COMMAND ${CLANG_FORMAT} --dry-run --Werror ${FORMATTED_SOURCES})
+endif()

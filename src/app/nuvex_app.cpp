@@ -12,8 +12,8 @@ bool CNuvexApp::InitInstance() {
   if (lock == InstanceLock::Result::kAlreadyExists) return true;
   lockHeld_ = lock == InstanceLock::Result::kAcquired;
 
-  values_.moduleDirectory =
-      MakeModuleDirectory(platform_.files.ModulePath(), platform_.files.Separator(), platform_.files.ModulePathCapacity());
+  values_.moduleDirectory = MakeModuleDirectory(platform_.files.ModulePath(), platform_.files.Separator(),
+                                                platform_.files.ModulePathCapacity());
 
   platform_.text.Startup();
   textEngineStarted_ = true;

@@ -9,10 +9,10 @@
 enum class TextAlign { kNear = 0, kCenter = 1, kFar = 2 };
 
 struct TextStyle {
-  WString fontFile;          // the skin's font file; a missing or broken file falls back to a sans face
+  WString fontFile;  // the skin's font file; a missing or broken file falls back to a sans face
   float emSizePixels = 0;
   TextAlign align = TextAlign::kNear;
-  uint32_t colorRef = 0;     // 0x00BBGGRR, drawn opaque
+  uint32_t colorRef = 0;  // 0x00BBGGRR, drawn opaque
 };
 
 class TextRenderer {

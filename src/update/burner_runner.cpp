@@ -82,9 +82,7 @@ BurnerResult BurnerRunner::Result() const {
   return shared_->result;
 }
 
-void BurnerRunner::Kill() {
-  log_.Write(processes_.KillAllBurners() ? u"ShellExecute_OK" : u"ShellExecute_Fail");
-}
+void BurnerRunner::Kill() { log_.Write(processes_.KillAllBurners() ? u"ShellExecute_OK" : u"ShellExecute_Fail"); }
 
 namespace {
 

@@ -15,12 +15,9 @@ WString Cut(WString part) {
 // The tag a base name must hold for the type; nullopt when nothing is accepted.
 std::optional<WString> TagFor(UpdateType type) {
   switch (type) {
-    case DevDongle:
-      return kDongleTag;
-    case DevHeadset:
-      return kHeadsetTag;
-    case NODEVICE:
-      break;
+    case DevDongle: return kDongleTag;
+    case DevHeadset: return kHeadsetTag;
+    case NODEVICE: break;
   }
   return std::nullopt;
 }

@@ -30,9 +30,9 @@ PathParts SplitPath(const WString& path, char16_t separator);
 WString ExtractFileVersion(const WString& baseName);
 
 struct FirmwareChoice {
-  WString chosenFile;                 // the path, or kFileRefused
-  WString caption;                    // the FileButton's caption: file name, or kFileRefused
-  std::optional<WString> fileVersion; // nullopt: refused before the version was taken, keep the old one
+  WString chosenFile;                  // the path, or kFileRefused
+  WString caption;                     // the FileButton's caption: file name, or kFileRefused
+  std::optional<WString> fileVersion;  // nullopt: refused before the version was taken, keep the old one
 };
 
 // Accepts or refuses `path` ("" when the dialog was cancelled) for the update

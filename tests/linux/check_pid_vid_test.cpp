@@ -1,11 +1,11 @@
-#include "check_pid_vid/linux/usb_sysfs_match.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include "check_pid_vid/linux/usb_sysfs_match.h"
 
 namespace {
 
@@ -46,10 +46,10 @@ TEST_F(FakeSysfs, MatchesBothIdentifiersOfOneEntry) {
     int vid;
     bool expected;
   } cases[] = {
-      {0x000D, 0x3A61, true},  {0x0100, 0x2B94, true},  {0x0002, 0x1D6B, true},
+      {0x000D, 0x3A61, true},   {0x0100, 0x2B94, true},   {0x0002, 0x1D6B, true},
       {0x3A61, 0x000D, false},  // product first: swapped pair is another device
-      {0x000E, 0x3A61, false}, {0x000D, 0x2B94, false}, {0x000F, 0x3A61, false},
-      {0x0010, 0x3A61, false}, {0x0001, 0xABCD, false}, {-1, 0x3A61, false},
+      {0x000E, 0x3A61, false},  {0x000D, 0x2B94, false},  {0x000F, 0x3A61, false},
+      {0x0010, 0x3A61, false},  {0x0001, 0xABCD, false},  {-1, 0x3A61, false},
       {0x1000D, 0x3A61, false}, {0x000D, 0x13A61, false},
   };
   for (const auto& c : cases) {
@@ -76,7 +76,7 @@ TEST(UsbIdText, ParsesOneToFourHexDigitsAndANewline) {
     std::string text;
     int expected;
   } cases[] = {
-      {"3a61\n", 0x3A61}, {"3A61", 0x3A61}, {"000d\n", 0x000D}, {"0\n", 0},      {"ffff\n", 0xFFFF},
+      {"3a61\n", 0x3A61}, {"3A61", 0x3A61}, {"000d\n", 0x000D}, {"0\n", 0},     {"ffff\n", 0xFFFF},
       {"", -1},           {"\n", -1},       {"3a61\n\n", -1},   {"3a 1\n", -1}, {"1ffff\n", -1},
       {"0x3a\n", -1},     {"-001\n", -1},   {"g000\n", -1},
   };

@@ -47,8 +47,10 @@ class ScopedEnv {
     setenv(name, value.c_str(), 1);
   }
   ~ScopedEnv() {
-    if (had_) setenv(name_, old_.c_str(), 1);
-    else unsetenv(name_);
+    if (had_)
+      setenv(name_, old_.c_str(), 1);
+    else
+      unsetenv(name_);
   }
 
  private:
@@ -70,8 +72,12 @@ TEST(LinuxLog, CreatesTheStateFolderChainAndAppendsWholeLinesFromTwoThreads) {
   constexpr int kLinesPerThread = 500;
   const WString first = u"first writer " + WString(200, u'a');
   const WString second = u"second writer caf\u00e9 " + WString(200, u'b');
-  std::thread one([&] { for (int i = 0; i < kLinesPerThread; ++i) log.Write(first); });
-  std::thread two([&] { for (int i = 0; i < kLinesPerThread; ++i) log.Write(second); });
+  std::thread one([&] {
+    for (int i = 0; i < kLinesPerThread; ++i) log.Write(first);
+  });
+  std::thread two([&] {
+    for (int i = 0; i < kLinesPerThread; ++i) log.Write(second);
+  });
   one.join();
   two.join();
 
@@ -82,9 +88,12 @@ TEST(LinuxLog, CreatesTheStateFolderChainAndAppendsWholeLinesFromTwoThreads) {
     ASSERT_GE(line.size(), 17u);
     EXPECT_EQ(line.substr(12, 5), " ::  ");
     const std::string message = line.substr(17);
-    if (message == Utf16ToUtf8(first)) ++firstCount;
-    else if (message == Utf16ToUtf8(second)) ++secondCount;
-    else ADD_FAILURE() << "torn line: " << line;
+    if (message == Utf16ToUtf8(first))
+      ++firstCount;
+    else if (message == Utf16ToUtf8(second))
+      ++secondCount;
+    else
+      ADD_FAILURE() << "torn line: " << line;
   }
   EXPECT_EQ(firstCount, kLinesPerThread);
   EXPECT_EQ(secondCount, kLinesPerThread);

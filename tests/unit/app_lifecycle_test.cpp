@@ -41,8 +41,8 @@ TEST(Application, NormalRunWritesTheFourStepsInOrderAndReleasesTheLock) {
   EXPECT_TRUE(lockHeldDuringRun);
   EXPECT_FALSE(fake.lockRegistry->Held(u"Corvane HT40Q Xbox Headset Updater_Config"));
   EXPECT_FALSE(fake.text.Started());
-  EXPECT_EQ(LogMessages(fake.files), (std::vector<std::string>{"STEP CreateDlg", "STEP CreateDlg -End",
-                                                                "Instance End", "STEP-ExitInstance()-End"}));
+  EXPECT_EQ(LogMessages(fake.files), (std::vector<std::string>{"STEP CreateDlg", "STEP CreateDlg -End", "Instance End",
+                                                               "STEP-ExitInstance()-End"}));
   EXPECT_EQ(fake.files.CurrentDirectory(), u"C:\\A\\B");
   EXPECT_EQ(fake.window.Caption(), u"Corvane HT40Q Xbox Headset Updater_Config");
 }

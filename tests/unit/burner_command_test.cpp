@@ -43,9 +43,11 @@ TEST(BurnerArgumentText, PrintsLowercaseHexOfAtLeastFourDigitsAndQuotesTheFile) 
   const ArgumentCase cases[] = {
       {{0x2B94, 0x0100}, u"C:\\fw\\HT40Q_6201_V1_x.ef", u" -V 0x2b94 -P 0x0100 \"C:\\fw\\HT40Q_6201_V1_x.ef\""},
       {{0x3A61, 0x000E}, u"C:\\fw\\HT40Q_6201_V1_x.ef", u" -V 0x3a61 -P 0x000e \"C:\\fw\\HT40Q_6201_V1_x.ef\""},
-      {{0x2B94, 0x0101}, u"C:\\My Firmware\\HT40Q_6202_V2.1_x.ff",
+      {{0x2B94, 0x0101},
+       u"C:\\My Firmware\\HT40Q_6202_V2.1_x.ff",
        u" -V 0x2b94 -P 0x0101 \"C:\\My Firmware\\HT40Q_6202_V2.1_x.ff\""},
-      {{0x3A61, 0x000D}, u"/home/me/My Firmware/HT40Q_6202_V2.1_x.ff",
+      {{0x3A61, 0x000D},
+       u"/home/me/My Firmware/HT40Q_6202_V2.1_x.ff",
        u" -V 0x3a61 -P 0x000d \"/home/me/My Firmware/HT40Q_6202_V2.1_x.ff\""},
       {{0x12345, 0x0}, u"", u" -V 0x12345 -P 0x0000 \"\""},
   };

@@ -51,9 +51,13 @@ class ScriptedBurner {
     changed_.notify_all();
   }
   // Blocks until `count` launches have reached the burner.
-  bool WaitForArrivals(int count) { return WaitFor([&] { return arrivals_ >= count; }); }
+  bool WaitForArrivals(int count) {
+    return WaitFor([&] { return arrivals_ >= count; });
+  }
   // Blocks until `count` worker threads have ended.
-  bool WaitForExits(int count) { return WaitFor([&] { return exits_ >= count; }); }
+  bool WaitForExits(int count) {
+    return WaitFor([&] { return exits_ >= count; });
+  }
   int Arrivals() {
     std::lock_guard<std::mutex> lock(mutex_);
     return arrivals_;

@@ -21,15 +21,15 @@ TEST(HardwareIdMatch, FindsTheVendorAndProductPart) {
       {u"usb\\vid_2b94&pid_0101&rev_0002", 0x0101, 0x2B94, true},
       {u"USB\\Vid_3a61&Pid_000e", 0x000E, 0x3A61, true},
       {u"VID_3A61&PID_000D", 0x000D, 0x3A61, true},
-      {u"USB\\VID_3A61&PID_000D", 0x000E, 0x3A61, false},       // other product
-      {u"USB\\VID_3A61&PID_000D", 0x000D, 0x2B94, false},       // other vendor
-      {u"USB\\VID_000D&PID_3A61", 0x000D, 0x3A61, false},       // pair the other way round
-      {u"USB\\VID_3A61&PID_000D1", 0x000D, 0x3A61, false},      // longer product id
-      {u"USB\\XVID_3A61&PID_000D", 0x000D, 0x3A61, false},      // not at the start of a part
+      {u"USB\\VID_3A61&PID_000D", 0x000E, 0x3A61, false},   // other product
+      {u"USB\\VID_3A61&PID_000D", 0x000D, 0x2B94, false},   // other vendor
+      {u"USB\\VID_000D&PID_3A61", 0x000D, 0x3A61, false},   // pair the other way round
+      {u"USB\\VID_3A61&PID_000D1", 0x000D, 0x3A61, false},  // longer product id
+      {u"USB\\XVID_3A61&PID_000D", 0x000D, 0x3A61, false},  // not at the start of a part
       {u"USB\\VID_3A61&REV_0100&PID_000D", 0x000D, 0x3A61, false},
-      {u"USB\\VID_3A6&PID_000D", 0x000D, 0x3A6, false},         // ids are four digits
+      {u"USB\\VID_3A6&PID_000D", 0x000D, 0x3A6, false},  // ids are four digits
       {u"USB\\VID_03A6&PID_000D", 0x000D, 0x3A6, true},
-      {u"USB\\VID_3A61&PID_000D", 0x1000D, 0x3A61, false},      // out of range never matches
+      {u"USB\\VID_3A61&PID_000D", 0x1000D, 0x3A61, false},  // out of range never matches
       {u"USB\\VID_3A61&PID_000D", 0x000D, -0xC59F, false},
       {u"", 0x0000, 0x0000, false},
       {u"USB\\VID_0000&PID_0000", 0x0000, 0x0000, true},

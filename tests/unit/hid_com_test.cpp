@@ -53,8 +53,8 @@ TEST(ParseVersionReply, ScansFromTheStartByteToTheComma) {
 }
 
 // The 64-byte reply of a device whose version text is `version`.
-FakeHid::Collection Device(const std::string& path, uint16_t vendor, uint16_t product, uint16_t page,
-                           uint16_t usage, const std::string& version) {
+FakeHid::Collection Device(const std::string& path, uint16_t vendor, uint16_t product, uint16_t page, uint16_t usage,
+                           const std::string& version) {
   FakeHid::Collection collection;
   collection.path = AsciiToWide(path);
   collection.attributes = {vendor, product, page, usage};
@@ -85,28 +85,33 @@ TEST(CHIDCom, QueriesTheLastMatchingCollection) {
     std::vector<FakeHid::Collection> collections;
     uint16_t pid;
     WString expected;
-    size_t requests;   // feature requests that reached a device
-    uint64_t slept;    // the wait between request and reply, only after an open
+    size_t requests;  // feature requests that reached a device
+    uint64_t slept;   // the wait between request and reply, only after an open
   } cases[] = {
       {"one headset", {Headset("h", "1.2.3")}, 0x000D, u"v1.2.3", 1, 30},
       {"dongle by its own pid", {Device("d", 0x3A61, 0x000E, 0xFF00, 1, "2.0")}, 0x000E, u"v2.0", 1, 30},
       {"two matches: the last wins", {Headset("a", "1.1"), Headset("b", "2.2")}, 0x000D, u"v2.2", 1, 30},
       {"a later non-match does not replace",
-       {Headset("a", "1.1"), Device("k", 0x3A61, 0x000D, 0x000C, 1, "9")}, 0x000D, u"v1.1", 1, 30},
+       {Headset("a", "1.1"), Device("k", 0x3A61, 0x000D, 0x000C, 1, "9")},
+       0x000D,
+       u"v1.1",
+       1,
+       30},
       {"no collections", {}, 0x000D, u"v0.0.0.0", 0, 0},
       {"wrong usage page", {Device("h", 0x3A61, 0x000D, 0xFF01, 1, "1")}, 0x000D, u"v0.0.0.0", 0, 0},
       {"wrong usage", {Device("h", 0x3A61, 0x000D, 0xFF00, 2, "1")}, 0x000D, u"v0.0.0.0", 0, 0},
       {"other product", {Headset("h", "1")}, 0x000E, u"v0.0.0.0", 0, 0},
-      {"partner vendor asked by its pid", {Device("p", 0x2B94, 0x0101, 0xFF00, 1, "3")}, 0x0101, u"v0.0.0.0",
-       0, 0},
-      {"partner vendor asked by own pid", {Device("p", 0x2B94, 0x000D, 0xFF00, 1, "3")}, 0x000D, u"v0.0.0.0",
-       0, 0},
+      {"partner vendor asked by its pid", {Device("p", 0x2B94, 0x0101, 0xFF00, 1, "3")}, 0x0101, u"v0.0.0.0", 0, 0},
+      {"partner vendor asked by own pid", {Device("p", 0x2B94, 0x000D, 0xFF00, 1, "3")}, 0x000D, u"v0.0.0.0", 0, 0},
       {"only a no-access open works", {With(Headset("h", "1.2"), noAccess)}, 0x000D, u"v0.0.0.0", 0, 30},
-      {"unopenable collection skipped", {Headset("a", "1.1"), With(Headset("b", "2.2"), refused)}, 0x000D,
-       u"v1.1", 1, 30},
+      {"unopenable collection skipped",
+       {Headset("a", "1.1"), With(Headset("b", "2.2"), refused)},
+       0x000D,
+       u"v1.1",
+       1,
+       30},
       {"unplugged after listing", {With(Headset("h", "1.2"), vanishes)}, 0x000D, u"v0.0.0.0", 0, 0},
-      {"unplugged one skipped", {With(Headset("a", "1.1"), vanishes), Headset("b", "2.2")}, 0x000D, u"v2.2",
-       1, 30},
+      {"unplugged one skipped", {With(Headset("a", "1.1"), vanishes), Headset("b", "2.2")}, 0x000D, u"v2.2", 1, 30},
       {"unreadable attributes", {With(Headset("h", "1.2"), unreadable)}, 0x000D, u"v0.0.0.0", 0, 0},
   };
   for (const auto& c : cases) {

@@ -145,17 +145,16 @@ TEST_F(DialogTest, OnlyPressesInTheTopStripMoveTheWindow) {
     MouseButton button;
     bool moves;
   } cases[] = {
-      {{10, 0}, MouseButton::kLeft, true},   {{10, 47}, MouseButton::kLeft, true},
-      {{10, 48}, MouseButton::kLeft, false}, {{1199, 5}, MouseButton::kLeft, true},
+      {{10, 0}, MouseButton::kLeft, true},    {{10, 47}, MouseButton::kLeft, true},
+      {{10, 48}, MouseButton::kLeft, false},  {{1199, 5}, MouseButton::kLeft, true},
       {{1200, 5}, MouseButton::kLeft, false}, {{10, 5}, MouseButton::kRight, false},
   };
   for (const auto& c : cases) {
     FakePlatform fake;
     ProcessValues values;
     CNuvexDlg dialog(fake.platform, values, [] {});
-    fake.window.SetModalScript([&](FakeWindowHost&, WindowEvents& events) {
-      events.OnMouseDown(c.at, c.button, false);
-    });
+    fake.window.SetModalScript(
+        [&](FakeWindowHost&, WindowEvents& events) { events.OnMouseDown(c.at, c.button, false); });
     dialog.DoModal();
     const auto& calls = fake.window.Calls();
     const bool moved = std::find(calls.begin(), calls.end(), "BeginSystemMove") != calls.end();

@@ -108,7 +108,11 @@ TEST_F(PresenceProbeTest, EachKindAsksItsPairsInOrderAndStopsAtTheFirstYes) {
       {"headset second pair alone", {headset2}, false, {dongle, dongle2}, true, {headset, headset2}},
       {"dongle first pair alone", {dongle}, true, {dongle}, false, {headset, headset2}},
       // A pair of the other kind, or identifiers swapped, never count.
-      {"swapped identifiers", {{0x3A61, 0x000E}, {0x2B94, 0x0101}}, false, {dongle, dongle2}, false,
+      {"swapped identifiers",
+       {{0x3A61, 0x000E}, {0x2B94, 0x0101}},
+       false,
+       {dongle, dongle2},
+       false,
        {headset, headset2}},
   };
   InstallLibrary();

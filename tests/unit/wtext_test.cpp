@@ -11,7 +11,9 @@ TEST(WideText, RoundTripsThroughUtf8) {
 
 TEST(WideText, MalformedInputBecomesReplacementCharacters) {
   EXPECT_EQ(Utf16ToUtf8(WString(1, static_cast<char16_t>(0xD800)) + u"x"), "\xEF\xBF\xBDx");
-  EXPECT_EQ(Utf8ToUtf16("a\xFF" "b"), u"a\uFFFDb");
+  EXPECT_EQ(Utf8ToUtf16("a\xFF"
+                        "b"),
+            u"a\uFFFDb");
   EXPECT_EQ(Utf8ToUtf16("\xE6\x97"), u"\uFFFD\uFFFD");
   // Overlong encodings are refused rather than decoded.
   EXPECT_EQ(Utf8ToUtf16("\xC0\xAF"), u"\uFFFD\uFFFD");

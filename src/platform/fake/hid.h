@@ -14,8 +14,8 @@ class FakeHid : public Hid {
   struct Collection {
     WString path;
     HidAttributes attributes;
-    bool readWriteRefused = false;  // only a no-access open succeeds
-    bool openRefused = false;       // neither open succeeds
+    bool readWriteRefused = false;      // only a no-access open succeeds
+    bool openRefused = false;           // neither open succeeds
     bool vanishesAfterListing = false;  // listed once, then unplugged before any open
     bool attributesUnreadable = false;  // opens, but its attributes cannot be read
     std::function<std::vector<uint8_t>(const std::vector<uint8_t>& request)> answer;

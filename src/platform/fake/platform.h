@@ -35,6 +35,6 @@ struct FakePlatform {
   FakeShell shell;
   FakeDeviceNotices deviceNotices;
 
-  Platform platform{window, clock, files, codepage, instanceLock, libraries,
-                    hid,    processes, text, images, shell,     deviceNotices};
+  Platform platform{window, clock,     files, codepage, instanceLock, libraries,
+                    hid,    processes, text,  images,   shell,        deviceNotices};
 };

@@ -23,7 +23,10 @@ class FakeWindowHost : public WindowHost {
   int RunModal(WindowEvents& events, int width, int height) override;
   void EndModal(int result) override;
 
-  void SetCaption(const WString& caption) override { caption_ = caption; Record("SetCaption"); }
+  void SetCaption(const WString& caption) override {
+    caption_ = caption;
+    Record("SetCaption");
+  }
   void ApplyProgramIcon() override { Record("ApplyProgramIcon"); }
   void EnableTaskbarControls() override { Record("EnableTaskbarControls"); }
   void MoveWindow(const Rect& screenRect) override;
@@ -34,8 +37,14 @@ class FakeWindowHost : public WindowHost {
   void SetTimer(unsigned id, unsigned periodMs) override { timers_[id] = periodMs; }
   void KillTimer(unsigned id) override { timers_.erase(id); }
   void Post(std::function<void()> task) override;
-  void Minimize() override { minimized_ = true; Record("Minimize"); }
-  void Restore() override { minimized_ = false; Record("Restore"); }
+  void Minimize() override {
+    minimized_ = true;
+    Record("Minimize");
+  }
+  void Restore() override {
+    minimized_ = false;
+    Record("Restore");
+  }
   bool IsMinimized() override { return minimized_; }
   bool IsActive() override { return active_; }
   void BeginSystemMove() override { Record("BeginSystemMove"); }

@@ -52,12 +52,12 @@ WString LinuxFiles::LogRoot() {
 }
 
 bool LinuxFiles::Exists(const WString& path) {
-  struct stat info{};
+  struct stat info {};
   return stat(Narrow(path).c_str(), &info) == 0;
 }
 
 bool LinuxFiles::IsDirectory(const WString& path) {
-  struct stat info{};
+  struct stat info {};
   return stat(Narrow(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 

@@ -62,7 +62,7 @@ std::unique_ptr<HidDevice> LinuxHid::Open(const WString& path, Access access) {
     return std::make_unique<LinuxHidDevice>(device, attributes);
   }
   // Without access rights the node can still be seen; the attributes come from the enumeration.
-  struct stat info{};
+  struct stat info {};
   if (stat(narrow.c_str(), &info) != 0) return nullptr;
   return std::make_unique<LinuxHidDevice>(nullptr, attributes);
 }

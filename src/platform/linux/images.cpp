@@ -23,8 +23,7 @@ Picture LinuxImageDecoder::DecodePicture(const WString& path) {
   const int stride = gdk_pixbuf_get_rowstride(pixbuf);
   const guchar* pixels = gdk_pixbuf_read_pixels(pixbuf);
   Picture picture(width, height);
-  if (gdk_pixbuf_get_bits_per_sample(pixbuf) == 8 && channels >= 3 && width <= kLargestSide &&
-      height <= kLargestSide) {
+  if (gdk_pixbuf_get_bits_per_sample(pixbuf) == 8 && channels >= 3 && width <= kLargestSide && height <= kLargestSide) {
     for (int y = 0; y < height; ++y) {
       const guchar* source = pixels + static_cast<size_t>(y) * static_cast<size_t>(stride);
       uint8_t* row = picture.Row(y);

@@ -18,7 +18,7 @@ std::string LockFolder() {
   if (runtime != nullptr && runtime[0] == '/') return runtime;
   const std::string folder = "/tmp/ht40q-updater-" + std::to_string(getuid());
   mkdir(folder.c_str(), 0700);
-  struct stat info{};
+  struct stat info {};
   if (lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != getuid() ||
       (info.st_mode & 0022) != 0)
     return std::string();

@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
   LinuxImageDecoder images;
   LinuxShell shell;
   LinuxDeviceNotices deviceNotices(window);
-  Platform platform{window, clock, files, codepage, instanceLock, libraries,
-                    hid,    processes, text, images, shell,     deviceNotices};
+  Platform platform{window, clock,     files, codepage, instanceLock, libraries,
+                    hid,    processes, text,  images,   shell,        deviceNotices};
   return RunUpdater(platform);
 }

@@ -180,9 +180,7 @@ void LinuxWindowHost::Restore() {
   gtk_window_present(GTK_WINDOW(window_));
 }
 
-bool LinuxWindowHost::IsActive() {
-  return window_ != nullptr && gtk_window_is_active(GTK_WINDOW(window_));
-}
+bool LinuxWindowHost::IsActive() { return window_ != nullptr && gtk_window_is_active(GTK_WINDOW(window_)); }
 
 void LinuxWindowHost::BeginSystemMove() {
   if (pressButton_ == 0) return;
@@ -194,8 +192,8 @@ void LinuxWindowHost::CapturePointer(bool capture) {
   if (canvas_ == nullptr || capture == grabbed_) return;
   GdkSeat* seat = gdk_display_get_default_seat(gtk_widget_get_display(canvas_));
   if (capture) {
-    grabbed_ = gdk_seat_grab(seat, gtk_widget_get_window(canvas_), GDK_SEAT_CAPABILITY_ALL_POINTING, FALSE,
-                             nullptr, nullptr, nullptr, nullptr) == GDK_GRAB_SUCCESS;
+    grabbed_ = gdk_seat_grab(seat, gtk_widget_get_window(canvas_), GDK_SEAT_CAPABILITY_ALL_POINTING, FALSE, nullptr,
+                             nullptr, nullptr, nullptr) == GDK_GRAB_SUCCESS;
   } else {
     gdk_seat_ungrab(seat);
     grabbed_ = false;
@@ -212,8 +210,8 @@ void LinuxWindowHost::ShowMessage(const WString& text, const WString& caption, M
 }
 
 WString LinuxWindowHost::OpenFileDialog(const FileDialogSpec& spec) {
-  GtkFileChooserNative* chooser = gtk_file_chooser_native_new(nullptr, GTK_WINDOW(window_),
-                                                              GTK_FILE_CHOOSER_ACTION_OPEN, nullptr, nullptr);
+  GtkFileChooserNative* chooser =
+      gtk_file_chooser_native_new(nullptr, GTK_WINDOW(window_), GTK_FILE_CHOOSER_ACTION_OPEN, nullptr, nullptr);
   GtkFileFilter* filter = gtk_file_filter_new();
   gtk_file_filter_set_name(filter, Utf16ToUtf8(spec.filterDescription).c_str());
   gtk_file_filter_add_pattern(filter, Utf16ToUtf8(spec.filterPattern).c_str());
@@ -240,8 +238,8 @@ gboolean LinuxWindowHost::OnDraw(GtkWidget* widget, cairo_t* cr, gpointer self) 
   if (host->frame_.Width() != width || host->frame_.Height() != height) host->frame_.Reset(width, height);
   double x1 = 0, y1 = 0, x2 = width, y2 = height;
   cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
-  host->events_->OnPaint(host->frame_, Rect{static_cast<int>(x1), static_cast<int>(y1), static_cast<int>(x2),
-                                            static_cast<int>(y2)});
+  host->events_->OnPaint(host->frame_,
+                         Rect{static_cast<int>(x1), static_cast<int>(y1), static_cast<int>(x2), static_cast<int>(y2)});
   // Cairo's ARGB32 is premultiplied BGRA in memory on little-endian machines: the frame's own layout.
   cairo_surface_t* surface = cairo_image_surface_create_for_data(host->frame_.Data(), CAIRO_FORMAT_ARGB32, width,
                                                                  height, host->frame_.Stride());
@@ -259,7 +257,7 @@ gboolean LinuxWindowHost::OnButtonPress(GtkWidget*, GdkEventButton* event, gpoin
   host->pressRootX_ = event->x_root;
   host->pressRootY_ = event->y_root;
   host->pressTime_ = event->time;
-  const MouseButton button = event->button == 1 ? MouseButton::kLeft
+  const MouseButton button = event->button == 1   ? MouseButton::kLeft
                              : event->button == 3 ? MouseButton::kRight
                                                   : MouseButton::kMiddle;
   host->events_->OnMouseDown(PointOf(event->x, event->y), button, event->type == GDK_2BUTTON_PRESS);
@@ -269,7 +267,7 @@ gboolean LinuxWindowHost::OnButtonPress(GtkWidget*, GdkEventButton* event, gpoin
 gboolean LinuxWindowHost::OnButtonRelease(GtkWidget*, GdkEventButton* event, gpointer self) {
   auto* host = static_cast<LinuxWindowHost*>(self);
   if (host->events_ == nullptr) return TRUE;
-  const MouseButton button = event->button == 1 ? MouseButton::kLeft
+  const MouseButton button = event->button == 1   ? MouseButton::kLeft
                              : event->button == 3 ? MouseButton::kRight
                                                   : MouseButton::kMiddle;
   host->events_->OnMouseUp(PointOf(event->x, event->y), button);

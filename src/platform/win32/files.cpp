@@ -44,7 +44,8 @@ bool Win32Files::MakeDirectory(const WString& path) { return CreateDirectoryW(To
 bool Win32Files::AppendLine(const WString& path, const std::string& bytes) {
   FILE* file = _wfopen(ToWide(path).c_str(), L"a");
   if (file == nullptr) return false;
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() && std::fputc('\n', file) != EOF;
+  const bool written =
+      std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() && std::fputc('\n', file) != EOF;
   return std::fclose(file) == 0 && written;
 }
 

@@ -66,8 +66,8 @@ std::vector<WString> Win32Hid::EnumerateCollections() {
 
 std::unique_ptr<HidDevice> Win32Hid::Open(const WString& path, Access access) {
   const DWORD rights = access == Access::kReadWrite ? GENERIC_READ | GENERIC_WRITE : 0;
-  HANDLE handle = CreateFileW(ToWide(path).c_str(), rights, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                              0, nullptr);
+  HANDLE handle =
+      CreateFileW(ToWide(path).c_str(), rights, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return nullptr;
   return std::make_unique<Win32HidDevice>(handle);
 }

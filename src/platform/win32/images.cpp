@@ -1,7 +1,7 @@
 #include "platform/win32/images.h"
 
-#include <windows.h>
 #include <gdiplus.h>
+#include <windows.h>
 
 #include <cstring>
 

@@ -29,7 +29,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   Win32ImageDecoder images;
   Win32Shell shell;
   Win32DeviceNotices deviceNotices(window);
-  Platform platform{window, clock, files, codepage, instanceLock, libraries,
-                    hid,    processes, text, images, shell,     deviceNotices};
+  Platform platform{window, clock,     files, codepage, instanceLock, libraries,
+                    hid,    processes, text,  images,   shell,        deviceNotices};
   return RunUpdater(platform);
 }

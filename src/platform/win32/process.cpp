@@ -1,7 +1,7 @@
 #include "platform/win32/process.h"
 
-#include <windows.h>
 #include <shellapi.h>
+#include <windows.h>
 
 #include <thread>
 
@@ -24,8 +24,8 @@ std::optional<std::string> Win32ProcessRunner::RunCapturingErrorStream(const Pro
   startup.hStdError = writeEnd;
   PROCESS_INFORMATION process{};
   std::wstring commandLine = ToWide(launch.commandLine);
-  const BOOL started = CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                                      &startup, &process);
+  const BOOL started =
+      CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process);
   CloseHandle(writeEnd);
   if (!started) {
     CloseHandle(readEnd);

@@ -1,7 +1,7 @@
 #include "platform/win32/text.h"
 
-#include <windows.h>
 #include <gdiplus.h>
+#include <windows.h>
 
 #include "platform/win32/wide.h"
 

@@ -88,10 +88,8 @@ bool Win32WindowHost::PreTranslate(const MSG& message) {
                       CurrentModifiers()});
       // Return never reaches the default handling, so it can neither press nor close.
       return message.wParam == VK_RETURN;
-    case WM_CHAR:
-      return message.wParam == '\r';
-    default:
-      return false;
+    case WM_CHAR: return message.wParam == '\r';
+    default: return false;
   }
 }
 
@@ -184,8 +182,10 @@ void Win32WindowHost::BeginSystemMove() {
 }
 
 void Win32WindowHost::CapturePointer(bool capture) {
-  if (capture) SetCapture(window_);
-  else if (GetCapture() == window_) ReleaseCapture();
+  if (capture)
+    SetCapture(window_);
+  else if (GetCapture() == window_)
+    ReleaseCapture();
 }
 
 void Win32WindowHost::ShowMessage(const WString& text, const WString& caption, MessageIcon icon) {
@@ -232,27 +232,16 @@ LRESULT CALLBACK Win32WindowHost::WindowProc(HWND window, UINT message, WPARAM w
 LRESULT Win32WindowHost::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
   WindowEvents& events = *events_;
   switch (message) {
-    case kRestoreMessage:
-      events.OnRestoreRequest();
-      break;
-    case kRunPostedMessage:
-      RunPostedTasks();
-      return 0;
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_PAINT:
-      Paint();
-      return 0;
+    case kRestoreMessage: events.OnRestoreRequest(); break;
+    case kRunPostedMessage: RunPostedTasks(); return 0;
+    case WM_ERASEBKGND: return 1;
+    case WM_PAINT: Paint(); return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
       events.OnMouseDown(PointOf(lParam), MouseButton::kLeft, message == WM_LBUTTONDBLCLK);
       return 0;
-    case WM_RBUTTONDOWN:
-      events.OnMouseDown(PointOf(lParam), MouseButton::kRight, false);
-      return 0;
-    case WM_LBUTTONUP:
-      events.OnMouseUp(PointOf(lParam), MouseButton::kLeft);
-      return 0;
+    case WM_RBUTTONDOWN: events.OnMouseDown(PointOf(lParam), MouseButton::kRight, false); return 0;
+    case WM_LBUTTONUP: events.OnMouseUp(PointOf(lParam), MouseButton::kLeft); return 0;
     case WM_MOUSEMOVE:
       if (!trackingLeave_) {
         TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, window_, 0};
@@ -270,26 +259,17 @@ LRESULT Win32WindowHost::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       events.OnMouseWheel(Point{screen.x, screen.y}, GET_WHEEL_DELTA_WPARAM(wParam));
       return 0;
     }
-    case WM_TIMER:
-      events.OnTimer(static_cast<unsigned>(wParam));
-      return 0;
-    case WM_DEVICECHANGE:
-      events.OnDeviceChange();
-      return TRUE;
-    case WM_CLOSE:
-      events.OnClose();
-      return 0;
-    case WM_ACTIVATE:
-      events.OnActivate(LOWORD(wParam) != WA_INACTIVE);
-      break;
+    case WM_TIMER: events.OnTimer(static_cast<unsigned>(wParam)); return 0;
+    case WM_DEVICECHANGE: events.OnDeviceChange(); return TRUE;
+    case WM_CLOSE: events.OnClose(); return 0;
+    case WM_ACTIVATE: events.OnActivate(LOWORD(wParam) != WA_INACTIVE); break;
     case WM_CAPTURECHANGED:
       if (reinterpret_cast<HWND>(lParam) != window_) events.OnCaptureLost();
       break;
     case WM_SYSKEYDOWN:
       // F1 with Alt is no help request; Alt+F4 goes on to the system close.
       break;
-    default:
-      break;
+    default: break;
   }
   return DefWindowProcW(window_, message, wParam, lParam);
 }
@@ -299,7 +279,8 @@ void Win32WindowHost::Paint() {
   HDC target = BeginPaint(window_, &paint);
   const Rect client = ClientRect();
   if (client.Width() > 0 && client.Height() > 0) {
-    if (frame_.Width() != client.Width() || frame_.Height() != client.Height()) frame_.Reset(client.Width(), client.Height());
+    if (frame_.Width() != client.Width() || frame_.Height() != client.Height())
+      frame_.Reset(client.Width(), client.Height());
     events_->OnPaint(frame_, Rect{paint.rcPaint.left, paint.rcPaint.top, paint.rcPaint.right, paint.rcPaint.bottom});
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof info.bmiHeader;

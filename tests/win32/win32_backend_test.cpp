@@ -1,6 +1,7 @@
 // The Win32 backend on Windows itself (here: under Wine).
-#include <gtest/gtest.h>
 #include <windows.h>
+
+#include <gtest/gtest.h>
 
 #include "app/diagnostic_log.h"
 #include "platform/win32/clock.h"

@@ -1,7 +1,8 @@
 #include "platform/win32/images.h"
 
-#include <gdiplus.h>
 #include <windows.h>
+
+#include <gdiplus.h>
 
 #include <cstring>
 

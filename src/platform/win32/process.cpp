@@ -1,7 +1,8 @@
 #include "platform/win32/process.h"
 
-#include <shellapi.h>
 #include <windows.h>
+
+#include <shellapi.h>
 
 #include <thread>
 

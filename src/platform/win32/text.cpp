@@ -1,7 +1,8 @@
 #include "platform/win32/text.h"
 
-#include <gdiplus.h>
 #include <windows.h>
+
+#include <gdiplus.h>
 
 #include "platform/win32/wide.h"
 

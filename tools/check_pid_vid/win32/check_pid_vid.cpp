@@ -1,8 +1,9 @@
 // The presence library for Windows, CheckPidVid.DLL: answers whether a USB
 // device with the given product and vendor identifier is present, from the
 // hardware ids of the present devices of the "USB" enumerator.
-#include <setupapi.h>
 #include <windows.h>
+
+#include <setupapi.h>
 
 #include <cstring>
 #include <string>

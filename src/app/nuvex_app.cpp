@@ -20,7 +20,7 @@ bool CNuvexApp::InitInstance() {
 
   log_.Write(u"STEP CreateDlg");
   {
-    CNuvexDlg dialog(platform_, values_, [this] { OnHelp(); });
+    CNuvexDlg dialog(platform_, values_, log_, [this] { OnHelp(); });
     dialog.DoModal();
     log_.Write(u"STEP CreateDlg -End");
   }

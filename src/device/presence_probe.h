@@ -7,10 +7,9 @@
 #include "platform/library_loader.h"
 #include "platform/wtext.h"
 
-// File names of the presence library on each platform; the caller appends one
-// to ModuleDirectory (which always ends in a separator) and hands over the path.
-inline constexpr char16_t kPresenceLibraryWindows[] = u"CheckPidVid.DLL";
-inline constexpr char16_t kPresenceLibraryLinux[] = u"libCheckPidVid.so";
+// The presence library's name without the platform's prefix and extension;
+// LibraryLoader::LibraryFileName gives the file that lies in ModuleDirectory.
+inline const WString kPresenceLibraryBaseName = u"CheckPidVid";
 
 // The one export of the presence library.
 inline constexpr char kPresenceExport[] = "CheckUsbPidVid";

@@ -11,13 +11,30 @@ namespace {
 constexpr int kTemplateWidth = 483;
 constexpr int kTemplateHeight = 328;
 
-// Presses in the top strip move the window like a caption would.
-constexpr Rect kDragStrip{0, 0, 1200, 48};
-
 }  // namespace
 
-CNuvexDlg::CNuvexDlg(Platform& platform, ProcessValues& values, std::function<void()> onHelp)
-    : platform_(platform), values_(values), onHelp_(std::move(onHelp)) {}
+CNuvexDlg::CNuvexDlg(Platform& platform, ProcessValues& values, DiagnosticLog& log, std::function<void()> onHelp)
+    : platform_(platform),
+      values_(values),
+      log_(log),
+      onHelp_(std::move(onHelp)),
+      presence_(platform.libraries,
+                values.moduleDirectory + platform.libraries.LibraryFileName(kPresenceLibraryBaseName)),
+      burner_(platform.processes, platform.codepage, log, values, values.moduleDirectory),
+      waits_(platform.window) {
+  waits_.SetIdleHandler([this] {
+    // Device-change checks that came during a wait run now, one after the other.
+    if (deferredDeviceChecks_ > 0) {
+      --deferredDeviceChecks_;
+      OnCheckPVID();
+    }
+  });
+}
+
+CNuvexDlg::~CNuvexDlg() {
+  // Polls still running apply nothing to a dialog that has gone.
+  if (pollShared_) pollShared_->dialog = nullptr;
+}
 
 int CNuvexDlg::DoModal() { return platform_.window.RunModal(*this, kTemplateWidth, kTemplateHeight); }
 
@@ -34,7 +51,7 @@ void CNuvexDlg::ShowPageControls() {
 void CNuvexDlg::EnterUpdatePage() {
   if (values_.currentUpdateType == DevDongle || values_.currentUpdateType == DevHeadset) page_ = PGUPDATE;
   SetChosenFile(kFilePrompt);
-  UpdateUpdateButtonEnabled();
+  SetUpdateButtonFromChoice();
 }
 
 bool CNuvexDlg::HasChosenFile() const {
@@ -49,29 +66,19 @@ int CNuvexDlg::OnSliderPositionMessage(int proposed, int senderId) {
   return 1;
 }
 
-void CNuvexDlg::OnCommand(uint32_t command, const Control* sender) {
-  if (sender != nullptr) {
-    if (sender == &closeButton_) {
-      platform_.window.EndModal(kModalCancel);
-    } else if (sender == &minimizeButton_) {
-      platform_.window.Minimize();
-    } else if (sender == &nextButton_) {
-      EnterUpdatePage();
-      ShowPageControls();
-    }
-    return;
-  }
-  // Commands from no control go on to the application, which knows only help.
-  if (command == kHelpCommand) onHelp_();
-}
-
 void CNuvexDlg::SetChosenFile(const WString& text) {
   chosenFile_ = text;
   if (fileButton_.SetText(text, 0, -1)) platform_.window.Invalidate(fileButton_.WindowRect());
 }
 
-void CNuvexDlg::UpdateUpdateButtonEnabled() {
+void CNuvexDlg::SetUpdateButtonFromChoice() {
   updateButton_.EnableWindow(values_.currentUpdateType != NODEVICE && HasChosenFile());
+}
+
+bool CNuvexDlg::DeviceOfKindAttached(UpdateType kind) const {
+  if (kind == DevDongle) return presence_.IsDongleAttached();
+  if (kind == DevHeadset) return presence_.IsHeadsetAttached();
+  return false;
 }
 
 void CNuvexDlg::OnCreate() { platform_.files.ChangeCurrentDirectory(values_.moduleDirectory); }
@@ -79,8 +86,10 @@ void CNuvexDlg::OnCreate() { platform_.files.ChangeCurrentDirectory(values_.modu
 void CNuvexDlg::OnInitDialog() {
   platform_.window.SetCaption(kFixedName);
   platform_.window.ApplyProgramIcon();
+  RegisterDeviceNotices();
   page_ = PGMAIN;
   ShowPageControls();
+  StartDevicePoll();
   platform_.window.EnableTaskbarControls();
   platform_.window.CenterOnScreen();
 }
@@ -96,27 +105,21 @@ void CNuvexDlg::OnPaint(Picture& frame, const Rect& /*dirty*/) {
   }
 }
 
-void CNuvexDlg::OnMouseDown(Point client, MouseButton button, bool /*doubleClick*/) {
-  if (button == MouseButton::kLeft && kDragStrip.Contains(client)) platform_.window.BeginSystemMove();
+void CNuvexDlg::OnTimer(unsigned id) {
+  if (waits_.OnTimer(id)) return;
+  // A wait holds every update tick back, as a blocking wait on this thread would.
+  if (waits_.Active()) return;
+  if (id == TIMER_TYPE_DONGLE || id == TIMER_TYPE_HEADSET) OnUpdateTick(id);
+  if (id == TIMER_UPDATE) OnTimeLimitTick();
 }
 
-void CNuvexDlg::OnMouseUp(Point, MouseButton) {}
-void CNuvexDlg::OnMouseMove(Point, bool) {}
-void CNuvexDlg::OnMouseLeave() {}
-void CNuvexDlg::OnMouseWheel(Point, int) {}
-
-void CNuvexDlg::OnKey(const KeyEvent& key) {
-  // Escape reaches its window without the dialog's keyboard handling, so it closes nothing.
-  if (key.key == Key::kEscape && key.action == KeyAction::kDown) return;
-  // Return never presses a button and never ends the dialog.
-  if (key.key == Key::kReturn) return;
-  if (key.key == Key::kF1 && key.action == KeyAction::kDown && !key.modifiers.Any()) OnCommand(kHelpCommand, nullptr);
+void CNuvexDlg::OnDeviceChange() {
+  if (waits_.Active()) {
+    ++deferredDeviceChecks_;
+    return;
+  }
+  OnCheckPVID();
 }
-
-void CNuvexDlg::OnTimer(unsigned) {}
-void CNuvexDlg::OnDeviceChange() {}
-
-void CNuvexDlg::OnClose() { platform_.window.EndModal(kModalCancel); }
 
 void CNuvexDlg::OnActivate(bool) {}
 void CNuvexDlg::OnCaptureLost() {}

@@ -1,19 +1,37 @@
 // The program's only window: a borderless, skinned dialog that walks the owner
-// through one firmware update in four pages.
+// through one firmware update in four pages. Its members are defined by room:
+// page model and commands here and in commands.cpp, the device watch in
+// device_watch.cpp, the file choice and the update supervision in update/.
 #pragma once
 
-#include <array>
+#include <cstdint>
 #include <functional>
+#include <memory>
 
+#include "app/diagnostic_log.h"
 #include "app/process_values.h"
 #include "controls/png_hslider_bar.h"
 #include "controls/png_list_btn.h"
+#include "device/presence_probe.h"
 #include "mainwnd/page_model.h"
+#include "mainwnd/ui_waits.h"
 #include "platform/platform.h"
+#include "update/burner_runner.h"
+
+// Timers of the update supervision.
+constexpr unsigned TIMER_TYPE_DONGLE = 200000;
+constexpr unsigned TIMER_TYPE_HEADSET = 200001;
+constexpr unsigned TIMER_UPDATE = 200002;
+
+// Where the updating page shows its percentage, repainted at every tick.
+constexpr Rect kPercentageArea{36, 202, 101, 229};
+// Where the update page shows the connection state.
+constexpr Rect kConnectionArea{0, 158, 150, 186};
 
 class CNuvexDlg : public WindowEvents {
  public:
-  CNuvexDlg(Platform& platform, ProcessValues& values, std::function<void()> onHelp);
+  CNuvexDlg(Platform& platform, ProcessValues& values, DiagnosticLog& log, std::function<void()> onHelp);
+  ~CNuvexDlg() override;
 
   int DoModal();
 
@@ -27,6 +45,23 @@ class CNuvexDlg : public WindowEvents {
   int OnSliderPositionMessage(int proposed, int senderId);
   // A command from a control (sender) or from none (nullptr).
   void OnCommand(uint32_t command, const Control* sender);
+
+  // Device watch.
+  void RegisterDeviceNotices();
+  void StartDevicePoll();
+  void OnCheckPVID();
+  const PresenceProbe& Presence() const { return presence_; }
+  // Each poll hands exactly one result to the UI thread.
+  uint32_t PollsStarted() const { return pollGeneration_; }
+
+  // File choice.
+  WString SelectFirmwareFile(UpdateType kind);
+  void AcceptFirmwareFile(const WString& path);
+
+  // Update supervision.
+  void BeginUpdate();
+  void FailUpdate();
+  int UpdateProgress() const { return updateProgress_; }
 
   CPngListBtn& MinimizeButton() { return minimizeButton_; }
   CPngListBtn& CloseButton() { return closeButton_; }
@@ -55,16 +90,50 @@ class CNuvexDlg : public WindowEvents {
   void OnRestoreRequest() override;
 
  private:
+  // What a poll's worker shares with the dialog: the dialog while it lives, so a
+  // result that arrives after the dialog has gone is dropped.
+  struct PollShared {
+    CNuvexDlg* dialog = nullptr;
+  };
+
   void SetChosenFile(const WString& text);
-  void UpdateUpdateButtonEnabled();
+  void SetUpdateButtonFromChoice();
+  void ReturnToMainPage();
+  bool DeviceOfKindAttached(UpdateType kind) const;
+
+  // Device watch.
+  void ApplyDevicePoll(UpdateType kind, const WString& version, uint32_t generation);
+  void CheckDevicesAfterSettling();
+  void ForgetGoneDevice();
+  void FinishDeviceCheck(bool dongle, bool headset);
+  void RunRemovalRule(std::function<void()> then);
+
+  // Update supervision.
+  void OnUpdateTick(unsigned timerId);
+  void FinishUpdateTick(unsigned timerId);
+  void OnTimeLimitTick();
+  void StopUpdateTimers();
+  void ApplyProgressToBar();
 
   Platform& platform_;
   ProcessValues& values_;
+  DiagnosticLog& log_;
   std::function<void()> onHelp_;
+  PresenceProbe presence_;
+  BurnerRunner burner_;
+  UiWaits waits_;
+  int deferredDeviceChecks_ = 0;
 
   PageId page_ = PGMAIN;
   bool controlsBuilt_ = false;
   WString chosenFile_;
+
+  uint32_t pollGeneration_ = 0;
+  std::shared_ptr<PollShared> pollShared_;
+
+  int updateProgress_ = 0;
+  uint32_t stepTime_ = 0;
+  uint32_t watchdogStart_ = 0;
 
   CPngListBtn minimizeButton_;
   CPngListBtn closeButton_;

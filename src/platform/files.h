@@ -25,4 +25,6 @@ class Files {
   // Opens for appending in text mode, writes the bytes and the platform's line end, closes.
   virtual bool AppendLine(const WString& path, const std::string& bytes) = 0;
   virtual std::optional<std::string> ReadWholeFile(const WString& path) = 0;
+  // The user's desktop folder, where the firmware file dialog starts.
+  virtual WString DesktopFolder() = 0;
 };

@@ -10,4 +10,6 @@ class LibraryLoader {
   virtual Handle Load(const WString& path) = 0;
   virtual void* FindExport(Handle library, const char* name) = 0;
   virtual void Free(Handle library) = 0;
+  // The platform's file name of a library: "CheckPidVid.DLL", "libCheckPidVid.so".
+  virtual WString LibraryFileName(const WString& baseName) const = 0;
 };

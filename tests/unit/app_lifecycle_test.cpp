@@ -37,6 +37,8 @@ TEST(Application, NormalRunWritesTheFourStepsInOrderAndReleasesTheLock) {
   });
 
   EXPECT_EQ(RunUpdater(fake.platform), 0);
+  // The first device poll's worker hands its result over; wait for it before the fakes go.
+  ASSERT_TRUE(fake.window.DrainAfterPosts(1));
 
   EXPECT_TRUE(lockHeldDuringRun);
   EXPECT_FALSE(fake.lockRegistry->Held(u"Corvane HT40Q Xbox Headset Updater_Config"));
@@ -57,6 +59,7 @@ TEST(Application, SecondCopyShowsNothingAndWritesOneLine) {
     events.OnClose();
   });
   RunUpdater(first.platform);
+  ASSERT_TRUE(first.window.DrainAfterPosts(1));
 
   EXPECT_TRUE(second.window.Calls().empty());
   EXPECT_FALSE(second.text.Started());
@@ -67,6 +70,7 @@ TEST(Application, SecondCopyShowsNothingAndWritesOneLine) {
   FakePlatform third(locks);
   third.window.SetModalScript(CloseWhenShown);
   RunUpdater(third.platform);
+  ASSERT_TRUE(third.window.DrainAfterPosts(1));
   EXPECT_EQ(LogMessages(third.files).size(), 4u);
 }
 
@@ -88,6 +92,7 @@ TEST(Application, HelpKeyOpensTheDocumentBesideTheExecutableOnlyWithoutModifiers
       events.OnClose();
     });
     RunUpdater(fake.platform);
+    ASSERT_TRUE(fake.window.DrainAfterPosts(1));
     if (c.opens) {
       ASSERT_EQ(fake.shell.Opened().size(), 1u);
       // ModuleDirectory already ends in the separator; the doubled one is kept as the system accepts it.

@@ -10,9 +10,11 @@ namespace {
 class DialogTest : public ::testing::Test {
  protected:
   void RunWith(const std::function<void(CNuvexDlg&)>& body) {
-    CNuvexDlg dialog(fake_.platform, values_, [this] { ++helpRequests_; });
+    DiagnosticLog log(fake_.clock, fake_.files, fake_.codepage);
+    CNuvexDlg dialog(fake_.platform, values_, log, [this] { ++helpRequests_; });
     fake_.window.SetModalScript([&](FakeWindowHost&, WindowEvents&) { body(dialog); });
     result_ = dialog.DoModal();
+    ASSERT_TRUE(fake_.window.DrainAfterPosts(static_cast<int>(dialog.PollsStarted())));
   }
 
   FakePlatform fake_;
@@ -64,7 +66,8 @@ TEST_F(DialogTest, EnterUpdatePageResetsTheFileChoiceWithAndWithoutADevice) {
     ProcessValues values;
     values.currentUpdateType = c.type;
     FakePlatform fake;
-    CNuvexDlg dialog(fake.platform, values, [] {});
+    DiagnosticLog log(fake.clock, fake.files, fake.codepage);
+    CNuvexDlg dialog(fake.platform, values, log, [] {});
     fake.window.SetModalScript([&](FakeWindowHost&, WindowEvents&) {
       dialog.UpdateButton().EnableWindow(true);
       dialog.EnterUpdatePage();
@@ -74,6 +77,7 @@ TEST_F(DialogTest, EnterUpdatePageResetsTheFileChoiceWithAndWithoutADevice) {
       EXPECT_FALSE(dialog.UpdateButton().IsEnabled());
     });
     dialog.DoModal();
+    ASSERT_TRUE(fake.window.DrainAfterPosts(static_cast<int>(dialog.PollsStarted())));
   }
 }
 
@@ -152,10 +156,12 @@ TEST_F(DialogTest, OnlyPressesInTheTopStripMoveTheWindow) {
   for (const auto& c : cases) {
     FakePlatform fake;
     ProcessValues values;
-    CNuvexDlg dialog(fake.platform, values, [] {});
+    DiagnosticLog log(fake.clock, fake.files, fake.codepage);
+    CNuvexDlg dialog(fake.platform, values, log, [] {});
     fake.window.SetModalScript(
         [&](FakeWindowHost&, WindowEvents& events) { events.OnMouseDown(c.at, c.button, false); });
     dialog.DoModal();
+    ASSERT_TRUE(fake.window.DrainAfterPosts(static_cast<int>(dialog.PollsStarted())));
     const auto& calls = fake.window.Calls();
     const bool moved = std::find(calls.begin(), calls.end(), "BeginSystemMove") != calls.end();
     EXPECT_EQ(moved, c.moves) << c.at.x << "," << c.at.y;

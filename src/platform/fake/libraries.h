@@ -27,6 +27,7 @@ class FakeLibraryLoader : public LibraryLoader {
     return found == exports->end() ? nullptr : found->second;
   }
   void Free(Handle) override { --loaded_; }
+  WString LibraryFileName(const WString& baseName) const override { return baseName + u".DLL"; }
   int StillLoaded() const { return loaded_; }
 
  private:

@@ -29,8 +29,22 @@ void FakeWindowHost::MoveWindow(const Rect& screenRect) {
 }
 
 void FakeWindowHost::Post(std::function<void()> task) {
-  std::lock_guard<std::mutex> lock(postedMutex_);
-  posted_.push_back(std::move(task));
+  {
+    std::lock_guard<std::mutex> lock(postedMutex_);
+    posted_.push_back(std::move(task));
+    ++postedTotal_;
+  }
+  postedSignal_.notify_all();
+}
+
+bool FakeWindowHost::DrainAfterPosts(int count) {
+  {
+    std::unique_lock<std::mutex> lock(postedMutex_);
+    // A safety net only: the tasks come as soon as the worker threads have run.
+    if (!postedSignal_.wait_for(lock, std::chrono::seconds(20), [&] { return postedTotal_ >= count; })) return false;
+  }
+  DrainPosted();
+  return true;
 }
 
 int FakeWindowHost::DrainPosted() {

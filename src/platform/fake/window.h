@@ -3,6 +3,7 @@
 // run plays a script the test hands in.
 #pragma once
 
+#include <condition_variable>
 #include <deque>
 #include <functional>
 #include <map>
@@ -57,6 +58,9 @@ class FakeWindowHost : public WindowHost {
   bool InModalRun() const { return events_ != nullptr && !ended_; }
   // Runs queued tasks, including those queued while draining; returns how many ran.
   int DrainPosted();
+  // Waits (bounded) until `count` tasks have been posted since the start, then drains;
+  // for results that worker threads post. False when they did not come.
+  bool DrainAfterPosts(int count);
   bool TimerRunning(unsigned id) const { return timers_.count(id) != 0; }
   unsigned TimerPeriod(unsigned id) const { return timers_.at(id); }
   const std::map<unsigned, unsigned>& Timers() const { return timers_; }
@@ -100,6 +104,8 @@ class FakeWindowHost : public WindowHost {
   std::map<unsigned, unsigned> timers_;
   std::mutex postedMutex_;
   std::deque<std::function<void()>> posted_;
+  std::condition_variable postedSignal_;
+  int postedTotal_ = 0;
   std::vector<ShownMessage> messages_;
   std::function<void()> whileMessageBox_;
   std::vector<FileDialogSpec> fileDialogs_;

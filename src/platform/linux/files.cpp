@@ -4,6 +4,7 @@
 #include <limits.h>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <glib.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -92,4 +93,9 @@ std::optional<std::string> LinuxFiles::ReadWholeFile(const WString& path) {
   std::ostringstream content;
   content << file.rdbuf();
   return content.str();
+}
+
+WString LinuxFiles::DesktopFolder() {
+  const char* desktop = g_get_user_special_dir(G_USER_DIRECTORY_DESKTOP);
+  return Utf8ToUtf16(desktop != nullptr ? desktop : g_get_home_dir());
 }

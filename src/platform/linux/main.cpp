@@ -2,6 +2,9 @@
 // hidraw through hidapi, udev device notices, posix processes.
 #include <gtk/gtk.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "app/nuvex_app.h"
 #include "platform/linux/clock.h"
 #include "platform/linux/codepage.h"
@@ -33,5 +36,8 @@ int main(int argc, char** argv) {
   LinuxDeviceNotices deviceNotices(window);
   Platform platform{window, clock,     files, codepage, instanceLock, libraries,
                     hid,    processes, text,  images,   shell,        deviceNotices};
-  return RunUpdater(platform);
+  const int exitCode = RunUpdater(platform);
+  // Workers are never waited for: they end with the process, before anything they use is torn down.
+  std::fflush(nullptr);
+  std::_Exit(exitCode);
 }

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <shlobj.h>
+
 #include <cstdio>
 
 #include "platform/win32/wide.h"
@@ -58,4 +60,10 @@ std::optional<std::string> Win32Files::ReadWholeFile(const WString& path) {
   while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) content.append(buffer, n);
   std::fclose(file);
   return content;
+}
+
+WString Win32Files::DesktopFolder() {
+  wchar_t folder[MAX_PATH] = {};
+  if (FAILED(SHGetFolderPathW(nullptr, CSIDL_DESKTOP, nullptr, SHGFP_TYPE_CURRENT, folder))) return WString();
+  return FromWide(folder);
 }

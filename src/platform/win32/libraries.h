@@ -7,4 +7,5 @@ class Win32LibraryLoader : public LibraryLoader {
   Handle Load(const WString& path) override;
   void* FindExport(Handle library, const char* name) override;
   void Free(Handle library) override;
+  WString LibraryFileName(const WString& baseName) const override { return baseName + u".DLL"; }
 };

@@ -2,6 +2,9 @@
 // HID library, CreateProcessW, device notices.
 #include <windows.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "app/nuvex_app.h"
 #include "platform/win32/clock.h"
 #include "platform/win32/codepage.h"
@@ -31,5 +34,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   Win32DeviceNotices deviceNotices(window);
   Platform platform{window, clock,     files, codepage, instanceLock, libraries,
                     hid,    processes, text,  images,   shell,        deviceNotices};
-  return RunUpdater(platform);
+  const int exitCode = RunUpdater(platform);
+  // Workers are never waited for: they end with the process, before anything they use is torn down.
+  std::fflush(nullptr);
+  std::_Exit(exitCode);
 }

@@ -1,0 +1,60 @@
+// What the owner's presses and keys do on the main dialog.
+#include "mainwnd/nuvex_dlg.h"
+
+namespace {
+
+// Presses in the top strip move the window like a caption would.
+constexpr Rect kDragStrip{0, 0, 1200, 48};
+
+}  // namespace
+
+void CNuvexDlg::OnCommand(uint32_t command, const Control* sender) {
+  if (sender == nullptr) {
+    // Commands from no control go on to the application, which knows only help.
+    if (command == kHelpCommand) onHelp_();
+    return;
+  }
+  if (sender == &closeButton_) {
+    // No confirmation, also not during an update; a running burner keeps running.
+    platform_.window.EndModal(kModalCancel);
+  } else if (sender == &minimizeButton_) {
+    platform_.window.Minimize();
+  } else if (sender == &nextButton_) {
+    EnterUpdatePage();
+    ShowPageControls();
+  } else if (sender == &updateButton_) {
+    BeginUpdate();
+  } else if (sender == &backButton_ || sender == &doneButton_) {
+    ReturnToMainPage();
+  } else if (sender == &fileButton_) {
+    const UpdateType kind = values_.currentUpdateType == DevDongle ? DevDongle : DevHeadset;
+    AcceptFirmwareFile(SelectFirmwareFile(kind));
+  }
+}
+
+void CNuvexDlg::ReturnToMainPage() {
+  nextButton_.EnableWindow(false);
+  values_.currentUpdateType = NODEVICE;
+  page_ = PGMAIN;
+  StartDevicePoll();
+  ShowPageControls();
+}
+
+void CNuvexDlg::OnMouseDown(Point client, MouseButton button, bool /*doubleClick*/) {
+  if (button == MouseButton::kLeft && kDragStrip.Contains(client)) platform_.window.BeginSystemMove();
+}
+
+void CNuvexDlg::OnMouseUp(Point, MouseButton) {}
+void CNuvexDlg::OnMouseMove(Point, bool) {}
+void CNuvexDlg::OnMouseLeave() {}
+void CNuvexDlg::OnMouseWheel(Point, int) {}
+
+void CNuvexDlg::OnKey(const KeyEvent& key) {
+  // Escape reaches its window without the dialog's keyboard handling, so it closes nothing.
+  if (key.key == Key::kEscape && key.action == KeyAction::kDown) return;
+  // Return never presses a button and never ends the dialog.
+  if (key.key == Key::kReturn) return;
+  if (key.key == Key::kF1 && key.action == KeyAction::kDown && !key.modifiers.Any()) OnCommand(kHelpCommand, nullptr);
+}
+
+void CNuvexDlg::OnClose() { platform_.window.EndModal(kModalCancel); }

@@ -1,0 +1,134 @@
+// The device watch: which device is attached and what version it reports,
+// followed as devices come and go.
+#include <thread>
+
+#include "device/hid_com.h"
+#include "device/usb_ids.h"
+#include "mainwnd/nuvex_dlg.h"
+
+void CNuvexDlg::RegisterDeviceNotices() { platform_.deviceNotices.Register(); }
+
+void CNuvexDlg::StartDevicePoll() {
+  if (!pollShared_) {
+    pollShared_ = std::make_shared<PollShared>();
+    pollShared_->dialog = this;
+  }
+  // A superseded poll runs to its end and then applies nothing.
+  const uint32_t generation = ++pollGeneration_;
+  std::thread([probe = presence_, &hid = platform_.hid, &clock = platform_.clock, &window = platform_.window,
+               shared = pollShared_, generation] {
+    const bool dongle = probe.IsDongleAttached();
+    const bool headset = probe.IsHeadsetAttached();
+    UpdateType kind = NODEVICE;
+    WString version;
+    if (headset) {
+      kind = DevHeadset;
+      version = CHIDCom(hid, clock).QueryVersion(kHeadsetPid);
+    } else if (dongle) {
+      kind = DevDongle;
+      version = CHIDCom(hid, clock).QueryVersion(kDonglePid);
+    }
+    window.Post([shared, kind, version, generation] {
+      if (shared->dialog != nullptr) shared->dialog->ApplyDevicePoll(kind, version, generation);
+    });
+  }).detach();
+}
+
+void CNuvexDlg::ApplyDevicePoll(UpdateType kind, const WString& version, uint32_t generation) {
+  if (generation != pollGeneration_) return;
+  values_.deviceVersion = version;
+  if (page_ == PGMAIN) {
+    values_.currentUpdateType = kind;
+    if (controlsBuilt_) {
+      nextButton_.EnableWindow(kind != NODEVICE);
+      fileButton_.EnableWindow(true);
+    }
+  } else if (page_ == PGUPDATE) {
+    if (controlsBuilt_)
+      updateButton_.EnableWindow(values_.currentUpdateType == kind && kind != NODEVICE && HasChosenFile());
+    if (values_.currentUpdateType != NODEVICE && kind != NODEVICE && values_.currentUpdateType != kind) {
+      // The owner swapped devices: the page starts over for the other kind.
+      values_.currentUpdateType = kind;
+      EnterUpdatePage();
+      ShowPageControls();
+    }
+    if (controlsBuilt_) fileButton_.EnableWindow(values_.currentUpdateType != NODEVICE);
+    // The page shows the version the poll has just read.
+    platform_.window.InvalidateAll();
+  }
+}
+
+void CNuvexDlg::OnCheckPVID() {
+  // Plugging brings several notices at once; the devices settle for a moment first.
+  waits_.Begin(20, [this] { CheckDevicesAfterSettling(); });
+}
+
+void CNuvexDlg::CheckDevicesAfterSettling() {
+  const bool dongle = presence_.IsDongleAttached();
+  const bool headset = presence_.IsHeadsetAttached();
+  const UpdateType type = values_.currentUpdateType;
+  if ((type == DevDongle && !dongle) || (type == DevHeadset && !headset)) {
+    if (controlsBuilt_) nextButton_.EnableWindow(false);
+    if (page_ == PGUPDATING) {
+      RunRemovalRule([this, dongle, headset] { FinishDeviceCheck(dongle, headset); });
+      return;
+    }
+    ForgetGoneDevice();
+  }
+  FinishDeviceCheck(dongle, headset);
+}
+
+void CNuvexDlg::ForgetGoneDevice() {
+  if (page_ == PGMAIN) {
+    values_.currentUpdateType = NODEVICE;
+  } else if (page_ == PGUPDATE) {
+    // The update type stays, so the same device can come back; its file must be chosen again.
+    SetChosenFile(kFilePrompt);
+    if (controlsBuilt_) {
+      fileButton_.EnableWindow(false);
+      updateButton_.EnableWindow(false);
+    }
+  }
+}
+
+void CNuvexDlg::FinishDeviceCheck(bool dongle, bool headset) {
+  if (page_ == PGUPDATE) platform_.window.Invalidate(kConnectionArea);
+  if (!dongle && !headset) {
+    if (controlsBuilt_) nextButton_.EnableWindow(false);
+    if (page_ == PGMAIN) {
+      values_.currentUpdateType = NODEVICE;
+    } else if (page_ == PGUPDATE) {
+      chosenFile_ = kFilePrompt;
+      if (controlsBuilt_) {
+        fileButton_.EnableWindow(false);
+        updateButton_.EnableWindow(false);
+      }
+    }
+    return;
+  }
+  if (page_ == PGSUCCESS || page_ == PGUPDATING) return;
+  StartDevicePoll();
+}
+
+void CNuvexDlg::RunRemovalRule(std::function<void()> then) {
+  // A device that leaves during an update may only be re-enumerating: it has a
+  // moment to come back before the update fails. A headset from 98 % on is
+  // finishing by itself and ends nothing.
+  if (values_.currentUpdateType == DevDongle) {
+    waits_.Begin(1500, [this, then] {
+      if (!presence_.IsDongleAttached()) {
+        log_.Write(u"UpdateFall: OnCheckPVID - DevDongle");
+        FailUpdate();
+      }
+      then();
+    });
+  } else {
+    waits_.Begin(5000, [this, then] {
+      if (!presence_.IsHeadsetAttached() && updateProgress_ < 98) {
+        log_.Write(u"UpdateFall: OnCheckPVID - DevHeadset");
+        FailUpdate();
+      }
+      then();
+    });
+  }
+}

@@ -1,0 +1,18 @@
+// The firmware file the owner chooses on the update page.
+#include "mainwnd/nuvex_dlg.h"
+#include "update/firmware_name.h"
+
+WString CNuvexDlg::SelectFirmwareFile(UpdateType kind) {
+  return platform_.window.OpenFileDialog(FirmwareDialogSpec(kind, platform_.files.DesktopFolder()));
+}
+
+void CNuvexDlg::AcceptFirmwareFile(const WString& path) {
+  // The update type is read now: a device change while the dialog was open can have changed it.
+  const FirmwareChoice choice =
+      DecideFirmwareFile(path, values_.currentUpdateType, platform_.files.Separator(),
+                         [this](UpdateType kind) { return DeviceOfKindAttached(kind); });
+  chosenFile_ = choice.chosenFile;
+  if (fileButton_.SetText(choice.caption, 0, -1)) platform_.window.Invalidate(fileButton_.WindowRect());
+  if (choice.fileVersion) values_.fileVersion = *choice.fileVersion;
+  SetUpdateButtonFromChoice();
+}

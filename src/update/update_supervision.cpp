@@ -63,11 +63,8 @@ void CNuvexDlg::OnUpdateTick(unsigned timerId) {
       if (dongle) watchdogStart_ = platform_.clock.TickCount();
       break;
     }
-    case 100:
-      StopUpdateTimers();
-      break;
-    default:
-      break;
+    case 100: StopUpdateTimers(); break;
+    default: break;
   }
   FinishUpdateTick(timerId);
 }

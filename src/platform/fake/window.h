@@ -35,7 +35,10 @@ class FakeWindowHost : public WindowHost {
   Rect ClientRect() override { return Rect{0, 0, width_, height_}; }
   void Invalidate(const Rect& rect) override { invalidated_.push_back(rect); }
   void InvalidateAll() override { invalidated_.push_back(ClientRect()); }
-  void SetTimer(unsigned id, unsigned periodMs) override { timers_[id] = periodMs; }
+  void SetTimer(unsigned id, unsigned periodMs) override {
+    timers_[id] = periodMs;
+    ++timerSerials_[id];
+  }
   void KillTimer(unsigned id) override { timers_.erase(id); }
   void Post(std::function<void()> task) override;
   void Minimize() override {
@@ -61,10 +64,19 @@ class FakeWindowHost : public WindowHost {
   // Waits (bounded) until `count` tasks have been posted since the start, then drains;
   // for results that worker threads post. False when they did not come.
   bool DrainAfterPosts(int count);
+  int PostedTotal() {
+    std::lock_guard<std::mutex> lock(postedMutex_);
+    return postedTotal_;
+  }
   bool TimerRunning(unsigned id) const { return timers_.count(id) != 0; }
   unsigned TimerPeriod(unsigned id) const { return timers_.at(id); }
   const std::map<unsigned, unsigned>& Timers() const { return timers_; }
   void FireTimer(unsigned id);
+  // Grows with every SetTimer of the id, so a scheduler can tell a timer that was set again.
+  unsigned TimerSerial(unsigned id) const {
+    const auto found = timerSerials_.find(id);
+    return found == timerSerials_.end() ? 0 : found->second;
+  }
   Picture Paint();
   void SetActive(bool active) { active_ = active; }
   const std::vector<std::string>& Calls() const { return calls_; }
@@ -102,6 +114,7 @@ class FakeWindowHost : public WindowHost {
   std::vector<std::string> calls_;
   std::vector<Rect> invalidated_;
   std::map<unsigned, unsigned> timers_;
+  std::map<unsigned, unsigned> timerSerials_;
   std::mutex postedMutex_;
   std::deque<std::function<void()>> posted_;
   std::condition_variable postedSignal_;

@@ -1,10 +1,10 @@
 #include "platform/linux/files.h"
 
 #include <fcntl.h>
+#include <glib.h>
 #include <limits.h>
 #include <pwd.h>
 #include <sys/stat.h>
-#include <glib.h>
 #include <unistd.h>
 
 #include <cerrno>

@@ -3,6 +3,13 @@
 #include "controls/bitmap_helpers.h"
 #include "controls/control_layer.h"
 
+ButtonLook ButtonLookOf(bool enabled, bool pressed, bool hovered) {
+  if (!enabled) return ButtonLook::kDisabled;
+  if (pressed) return ButtonLook::kPressed;
+  if (hovered) return ButtonLook::kOver;
+  return ButtonLook::kNormal;
+}
+
 void CBitmapBtn::SetPictures(const Picture& normal, const Picture& over, const Picture& down, const Picture& disable) {
   const Rect size{0, 0, Width(), Height()};
   CropBitmap(normal_, normal, size);

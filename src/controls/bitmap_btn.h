@@ -10,6 +10,10 @@
 #include "platform/picture.h"
 #include "platform/wtext.h"
 
+// The look a button paints, by precedence: disabled, pressed, over, normal.
+enum class ButtonLook { kDisabled, kPressed, kOver, kNormal };
+ButtonLook ButtonLookOf(bool enabled, bool pressed, bool hovered);
+
 class CBitmapBtn : public Control {
  public:
   // Each picture is cropped to (0, 0, button width, button height); an empty

@@ -39,17 +39,22 @@ void CPngListBtn::Paint(Picture& frame) {
   const Picture* face = &normal_;
   uint32_t color = normalTextColor;
   const Picture* icon = &normalIcon_;
-  if (!IsEnabled()) {
-    face = &disable_;
-    color = disabledTextColor;
-  } else if (Pressed()) {
-    face = &down_;
-    color = downTextColor;
-    icon = &downIcon_;
-  } else if (Hovered()) {
-    face = &over_;
-    color = overTextColor;
-    icon = &overIcon_;
+  switch (ButtonLookOf(IsEnabled(), Pressed(), Hovered())) {
+    case ButtonLook::kDisabled:
+      face = &disable_;
+      color = disabledTextColor;
+      break;
+    case ButtonLook::kPressed:
+      face = &down_;
+      color = downTextColor;
+      icon = &downIcon_;
+      break;
+    case ButtonLook::kOver:
+      face = &over_;
+      color = overTextColor;
+      icon = &overIcon_;
+      break;
+    case ButtonLook::kNormal: break;
   }
   AlphaBlend(buffer, Point{0, 0}, *face, whole);
 

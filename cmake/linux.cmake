@@ -14,6 +14,13 @@ target_sources(unit_tests PRIVATE tools/check_pid_vid/common/hardware_id_match.c
 target_include_directories(unit_tests PRIVATE tools)
 gtest_discover_tests(unit_tests DISCOVERY_TIMEOUT 60)
 
+# Paint benchmarks of the skinned controls; built when Google Benchmark is installed, never run by the tests.
+find_package(benchmark QUIET)
+if(benchmark_FOUND)
+  add_executable(controls_benchmarks bench/controls_bench.cpp)
+  target_link_libraries(controls_benchmarks PRIVATE updater_fake benchmark::benchmark)
+endif()
+
 # Our presence library, staged beside the program as libCheckPidVid.so; only
 # CheckUsbPidVid is exported.
 add_library(CheckPidVid SHARED

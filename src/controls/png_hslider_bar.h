@@ -1,24 +1,66 @@
-// The skinned horizontal slider that shows the update's progress.
+// The skinned horizontal slider that shows the update's progress: a track filled
+// up to a thumb at the value. The owner writes the value; the wheel only
+// proposes a neighbouring value to the owner.
 #pragma once
 
 #include "controls/control.h"
+#include "controls/tip_dlg.h"
+#include "platform/picture.h"
+
+constexpr int kSliderControlId = 10001;
 
 class CPngHSliderBar : public Control {
  public:
+  // Places the slider at its layout rectangle in the owner with its control id.
+  void Create(const Rect& layout, int controlId = kSliderControlId);
+  // Track pictures, each cropped to (0, 0, slider width, slider height).
+  void SetTrackPictures(const Picture& track, const Picture& filled, const Picture& disabled);
+  // A null picture leaves that thumb as it was; a given one is copied whole
+  // (an empty one empties the thumb). The thumb's size is the normal thumb's.
+  void SetThumbPictures(const Picture* normal, const Picture* over, const Picture* down, const Picture* disable,
+                        bool top);
+  // The piece of the dialog's background under the layout rectangle.
+  void SetBackground(const Picture& dialogBackground);
+
   int Pos() const { return value_; }
-  // The owner's direct write: not limited to the range.
+  // The owner's direct write: not limited to the range; the owner repaints.
   void SetPos(int value) { value_ = value; }
   int Minimum() const { return minimum_; }
   int Maximum() const { return maximum_; }
-  void SetRange(int minimum, int maximum) {
-    minimum_ = minimum;
-    maximum_ = maximum;
-    if (value_ < minimum_) value_ = minimum_;
-    if (value_ > maximum_) value_ = maximum_;
-  }
+  // Repaints when a bound changes, then brings the value into the range.
+  void SetRange(int minimum, int maximum);
+  int ControlId() const { return controlId_; }
+  bool Hovered() const { return hover_ != 0; }
+  const CTipDlg& TipWindow() const { return tip_; }
+
+  void Paint(Picture& frame) override;
+  void OnMouseMove(Point at, bool leftDown) override;
+  void OnLeftDown(Point at, bool doubleClick) override;
+  bool OnMouseWheel(Point at, int delta) override;
+  void OnEnable(bool enabled) override;
 
  private:
+  int controlId_ = kSliderControlId;
+  Picture track_;
+  Picture filledTrack_;
+  Picture disabledTrack_;
+  bool top_ = true;
+  Picture thumbNormal_;
+  Picture thumbOver_;
+  Picture thumbDown_;
+  Picture thumbDisable_;
+  int enabled_ = 1;
+  int thumbWidth_ = 0;
+  int thumbHeight_ = 0;
+  Rect layout_;
   int value_ = 0;
   int minimum_ = 0;
   int maximum_ = 10;
+  int hover_ = 0;
+  CTipDlg tip_;
+  Picture background_;
 };
+
+// The slider's position arithmetic: trunc((span / (maximum - minimum)) * (value -
+// minimum)) in single precision; 0 when the range is empty.
+int SliderOffset(int span, int value, int minimum, int maximum);

@@ -1,31 +1,37 @@
-// The skinned push buttons of the main dialog.
+// The skinned button of the main dialog: paints background piece, state face,
+// caption and icon in one off-screen pass; sends its command the moment it is
+// pressed; ignores double presses; turns the wheel into a scroll request.
 #pragma once
 
-#include "controls/control.h"
+#include <utility>
+
+#include "controls/bitmap_btn.h"
+#include "controls/caption_text.h"
+#include "platform/picture.h"
 #include "platform/wtext.h"
-
-class CBitmapBtn : public Control {
- public:
-  const WString& Caption() const { return caption_; }
-
- protected:
-  WString caption_;
-};
-
-class CBitmapBtnEx : public CBitmapBtn {};
 
 class CPngListBtn : public CBitmapBtnEx {
  public:
-  // Stores and reports a change; the caller repaints only when something changed.
-  bool SetText(const WString& caption, int textMargin, int itemNumber) {
-    if (caption == caption_ && textMargin == textMargin_ && itemNumber == itemNumber_) return false;
-    caption_ = caption;
-    textMargin_ = textMargin;
-    itemNumber_ = itemNumber;
-    return true;
-  }
+  // Stores the three values and repaints when any of them changed; returns whether one did.
+  bool SetText(const WString& caption, int textMargin, int itemNumber);
+  // The piece of the dialog's background under the button's rectangle.
+  void SetBackground(const Picture& dialogBackground);
+  // The icon's size is the normal icon's; each icon is cropped to it.
+  void SetIcons(const Picture& normal, const Picture& over, const Picture& down);
+  void SetCaptionText(CaptionText captionText) { captionText_ = std::move(captionText); }
+
+  void Paint(Picture& frame) override;
+  void OnLeftDown(Point at, bool doubleClick) override;
+  bool OnMouseWheel(Point at, int delta) override;
 
  private:
-  int textMargin_ = 0;
   int itemNumber_ = -1;
+  Picture background_;
+  Picture normalIcon_;
+  Picture overIcon_;
+  Picture downIcon_;
+  int iconGap_ = 0;
+  // The button has an icon exactly when left > -1.
+  Rect iconRect_{-1, 0, 0, 0};
+  CaptionText captionText_;
 };

@@ -1,0 +1,68 @@
+// The dialog's child controls as one layer: the dialog feeds it its window
+// events; the layer hit-tests, keeps the pointer capture, the keyboard focus and
+// the leave report, paints the controls over the dialog's frame, and carries
+// the controls' messages to their owner.
+#pragma once
+
+#include <vector>
+
+#include "controls/control.h"
+#include "controls/control_owner.h"
+#include "platform/window_host.h"
+
+class ControlLayer {
+ public:
+  ControlLayer(WindowHost& host, ControlOwner& owner) : host_(host), owner_(owner) {}
+  ControlLayer(const ControlLayer&) = delete;
+  ControlLayer& operator=(const ControlLayer&) = delete;
+  ~ControlLayer();
+
+  // Later controls lie on top of earlier ones.
+  void Add(Control& control);
+  void Remove(Control& control);
+
+  // The dialog's events. Each returns whether a control took the event; when
+  // none did, the dialog handles it itself (the drag strip, its keys).
+  bool OnMouseDown(Point client, MouseButton button, bool doubleClick);
+  bool OnMouseUp(Point client, MouseButton button);
+  bool OnMouseMove(Point client, bool leftDown);
+  void OnMouseLeave();
+  bool OnMouseWheel(Point client, int delta);
+  bool OnKey(const KeyEvent& key);
+  void OnActivate(bool active);
+  void OnCaptureLost();
+  // Paints every visible control that meets `dirty` over the dialog's frame.
+  void Paint(Picture& frame, const Rect& dirty);
+
+  // For the controls.
+  Control* Capture() const { return capture_; }
+  void SetCapture(Control& control);
+  // Releases the capture whoever holds it.
+  void ReleaseCapture();
+  Control* Focus() const { return focus_; }
+  // Null takes the focus away from every control.
+  void SetFocus(Control* control);
+  // The control gets one OnMouseLeave once the pointer is seen off it.
+  void TrackLeave(Control& control) { leaveTracked_ = &control; }
+  // The window under a client point: a visible, enabled control, or null for
+  // any other window (the dialog's own surface, or outside the client area).
+  Control* WindowAt(Point client) const;
+  // Whether the program owns the active window.
+  bool ProgramActive() const { return host_.IsActive(); }
+  void SendCommand(Control& sender) { owner_.OnButtonCommand(sender); }
+  void PostVScroll(int code);
+  void PostSliderPosition(int proposed, int senderId);
+  void Invalidate(const Rect& rect) { host_.Invalidate(rect); }
+
+ private:
+  void FireLeaveUnlessOver(Control* under);
+
+  WindowHost& host_;
+  ControlOwner& owner_;
+  std::vector<Control*> controls_;
+  Control* capture_ = nullptr;
+  Control* focus_ = nullptr;
+  // The focus to give back when the program is activated again.
+  Control* savedFocus_ = nullptr;
+  Control* leaveTracked_ = nullptr;
+};

@@ -1,0 +1,137 @@
+#include "controls/png_hslider_bar.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "controls/bitmap_helpers.h"
+#include "controls/control_layer.h"
+
+int SliderOffset(int span, int value, int minimum, int maximum) {
+  const int64_t range = int64_t{maximum} - minimum;
+  if (range == 0) return 0;
+  const float step = static_cast<float>(span) / static_cast<float>(range);
+  const float offset = std::trunc(step * static_cast<float>(int64_t{value} - minimum));
+  // Far outside any picture; keeps the conversion to int defined.
+  constexpr float kLimit = 1e9f;
+  return static_cast<int>(std::max(-kLimit, std::min(offset, kLimit)));
+}
+
+void CPngHSliderBar::Create(const Rect& layout, int controlId) {
+  layout_ = layout;
+  controlId_ = controlId;
+  MoveWindow(layout);
+}
+
+void CPngHSliderBar::SetTrackPictures(const Picture& track, const Picture& filled, const Picture& disabled) {
+  const Rect size{0, 0, Width(), Height()};
+  CropBitmap(track_, track, size);
+  CropBitmap(filledTrack_, filled, size);
+  CropBitmap(disabledTrack_, disabled, size);
+  Invalidate();
+}
+
+namespace {
+
+void CopyWhole(Picture& destination, const Picture* source) {
+  if (source == nullptr) return;
+  destination = Picture();
+  CropBitmap(destination, *source, Rect{0, 0, source->Width(), source->Height()});
+}
+
+}  // namespace
+
+void CPngHSliderBar::SetThumbPictures(const Picture* normal, const Picture* over, const Picture* down,
+                                      const Picture* disable, bool top) {
+  CopyWhole(thumbNormal_, normal);
+  CopyWhole(thumbOver_, over);
+  CopyWhole(thumbDown_, down);
+  CopyWhole(thumbDisable_, disable);
+  thumbWidth_ = thumbNormal_.Width();
+  thumbHeight_ = thumbNormal_.Height();
+  top_ = top;
+  Invalidate();
+}
+
+void CPngHSliderBar::SetBackground(const Picture& dialogBackground) {
+  CropBitmap(background_, dialogBackground, WindowRect());
+  Invalidate();
+}
+
+void CPngHSliderBar::SetRange(int minimum, int maximum) {
+  if (minimum != minimum_ || maximum != maximum_) Invalidate();
+  minimum_ = minimum;
+  maximum_ = maximum;
+  if (value_ < minimum_) value_ = minimum_;
+  if (value_ > maximum_) value_ = maximum_;
+}
+
+void CPngHSliderBar::Paint(Picture& frame) {
+  const int w = Width();
+  const int h = Height();
+  Picture buffer = CreateDib32(w, h);
+  if (buffer.IsEmpty()) return;
+  CopyPicture(buffer, Point{0, 0}, background_, Rect{0, 0, w, h});
+  if (enabled_ == 0) {
+    AlphaBlend(buffer, Point{0, 0}, disabledTrack_, Rect{0, 0, w, h});
+  } else {
+    const int x = SliderOffset(w - thumbWidth_, value_, minimum_, maximum_);
+    AlphaBlend(buffer, Point{x, 0}, track_, Rect{x, 0, w, h});
+    const int filled = x + thumbWidth_ / 2;
+    AlphaBlend(buffer, Point{0, 0}, filledTrack_, Rect{0, 0, filled, h});
+  }
+  const int tx = SliderOffset(layout_.Width() - thumbWidth_, value_, minimum_, maximum_);
+  // The thumb sits on the top edge; the slider is always made with the top flag.
+  const int ty = 0;
+  const Picture* thumb = &thumbNormal_;
+  if (enabled_ == 0) {
+    thumb = &thumbDisable_;
+  } else if (hover_ == 1) {
+    thumb = &thumbOver_;
+  }
+  AlphaBlend(buffer, Point{tx, ty}, *thumb, Rect{0, 0, thumbWidth_, thumbHeight_});
+  CopyPicture(frame, Point{WindowRect().left, WindowRect().top}, buffer, Rect{0, 0, w, h});
+}
+
+// The hover rule; every movement that gets past the first step repaints.
+void CPngHSliderBar::OnMouseMove(Point at, bool leftDown) {
+  if (leftDown && hover_ == 0) return;
+  ControlLayer* layer = Layer();
+  if (layer == nullptr) return;
+  if (layer->Capture() != this && layer->ProgramActive()) {
+    if (hover_ == 0) layer->TrackLeave(*this);
+    hover_ = 1;
+    layer->SetCapture(*this);
+    Invalidate();
+  } else if (layer->WindowAt(ToClient(at)) != this) {
+    if (hover_ == 1) {
+      hover_ = 0;
+      Invalidate();
+    }
+    if (!leftDown && layer->Capture() == this) layer->ReleaseCapture();
+  }
+  Invalidate();
+}
+
+// The press shows and captures; it neither moves the value nor tells the owner.
+void CPngHSliderBar::OnLeftDown(Point /*at*/, bool doubleClick) {
+  if (doubleClick) return;
+  Invalidate();
+  if (Layer() != nullptr) Layer()->SetCapture(*this);
+}
+
+bool CPngHSliderBar::OnMouseWheel(Point /*at*/, int delta) {
+  const int64_t next = int64_t{value_} + (delta > 0 ? 1 : -1);
+  int proposed = static_cast<int>(
+      std::max<int64_t>(std::numeric_limits<int>::min(), std::min<int64_t>(next, std::numeric_limits<int>::max())));
+  if (proposed < minimum_) proposed = minimum_;
+  if (proposed > maximum_) proposed = maximum_;
+  if (Layer() != nullptr) Layer()->PostSliderPosition(proposed, controlId_);
+  return true;
+}
+
+void CPngHSliderBar::OnEnable(bool enabled) {
+  enabled_ = enabled ? 1 : 0;
+  Invalidate();
+}

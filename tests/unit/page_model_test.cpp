@@ -12,9 +12,10 @@ class DialogTest : public ::testing::Test {
   void RunWith(const std::function<void(CNuvexDlg&)>& body) {
     DiagnosticLog log(fake_.clock, fake_.files, fake_.codepage);
     CNuvexDlg dialog(fake_.platform, values_, log, [this] { ++helpRequests_; });
+    const int postsBefore = fake_.window.PostedTotal();
     fake_.window.SetModalScript([&](FakeWindowHost&, WindowEvents&) { body(dialog); });
     result_ = dialog.DoModal();
-    ASSERT_TRUE(fake_.window.DrainAfterPosts(static_cast<int>(dialog.PollsStarted())));
+    ASSERT_TRUE(fake_.window.DrainAfterPosts(postsBefore + static_cast<int>(dialog.PollsStarted())));
   }
 
   FakePlatform fake_;

@@ -56,3 +56,11 @@ if(CLANG_FORMAT)
   file(GLOB_RECURSE FORMATTED_SOURCES CONFIGURE_DEPENDS src/*.h src/*.cpp tests/*.h tests/*.cpp tools/*.h tools/*.cpp bench/*.cpp)
   add_test(NAME clang_format_check COMMAND ${CLANG_FORMAT} --dry-run --Werror ${FORMATTED_SOURCES})
 endif()
+
+# The default skin's generator (tools/skin/generate.sh runs it into skins/), and
+# the skin folder staged beside the program.
+if(UPDATER_GUI)
+  pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)
+  add_executable(skin_generator tools/skin/skin_generator.cpp)
+  target_link_libraries(skin_generator PRIVATE PkgConfig::CAIRO m)
+endif()

@@ -43,6 +43,8 @@ if(UPDATER_GUI)
   # The presence library's sysfs matcher, tested on a made-up device folder.
   target_sources(linux_backend_tests PRIVATE tools/check_pid_vid/linux/usb_sysfs_match.cpp)
   target_include_directories(linux_backend_tests PRIVATE tools)
+  target_compile_definitions(linux_backend_tests PRIVATE UPDATER_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+                                                         UPDATER_BINARY_DIR="${CMAKE_BINARY_DIR}")
   gtest_discover_tests(linux_backend_tests DISCOVERY_TIMEOUT 60)
 
   add_test(NAME e2e_linux_start_stop

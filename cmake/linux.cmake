@@ -66,3 +66,11 @@ if(UPDATER_GUI)
   add_executable(skin_generator tools/skin/skin_generator.cpp)
   target_link_libraries(skin_generator PRIVATE PkgConfig::CAIRO m)
 endif()
+
+# Benchmarks: built with the program, run by hand (build/linux/benchmarks).
+if(UPDATER_GUI)
+  find_package(benchmark REQUIRED)
+  add_executable(benchmarks bench/skin_drawing_bench.cpp)
+  target_link_libraries(benchmarks PRIVATE updater_linux benchmark::benchmark)
+  target_compile_definitions(benchmarks PRIVATE UPDATER_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+endif()

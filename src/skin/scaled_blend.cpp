@@ -42,6 +42,37 @@ std::vector<Tap> Taps(int sourceSize, int targetSize, int from, int to) {
 
 inline uint32_t Mix(uint32_t a, uint32_t b, uint32_t weight) { return a * (256 - weight) + b * weight; }
 
+// x * 255-ths, rounded to nearest, for x * inverse up to 255 * 255, without dividing.
+inline uint32_t Over(uint32_t destination, uint32_t inverse) {
+  const uint32_t product = destination * inverse + 128;
+  return (product + (product >> 8)) >> 8;
+}
+
+inline void BlendPixel(uint8_t* out, const uint32_t (&sample)[4]) {
+  const uint32_t inverse = 255 - sample[3];
+  if (inverse == 0) {
+    for (int c = 0; c < 4; ++c) out[c] = static_cast<uint8_t>(sample[c]);
+  } else if (inverse != 255) {
+    for (int c = 0; c < 4; ++c)
+      out[c] = static_cast<uint8_t>(std::min<uint32_t>(255, sample[c] + Over(out[c], inverse)));
+  } else {
+    for (int c = 0; c < 3; ++c) out[c] = static_cast<uint8_t>(std::min<uint32_t>(255, out[c] + sample[c]));
+  }
+}
+
+// The picture at its own size: no sampling.
+void BlendUnscaled(Picture& destination, const Rect& target, const Picture& source, int left, int top, int right,
+                   int bottom) {
+  for (int y = top; y < bottom; ++y) {
+    const uint8_t* in = source.Row(y - target.top) + static_cast<size_t>(left - target.left) * 4;
+    uint8_t* out = destination.Row(y) + static_cast<size_t>(left) * 4;
+    for (int x = left; x < right; ++x, in += 4, out += 4) {
+      const uint32_t sample[4] = {in[0], in[1], in[2], in[3]};
+      BlendPixel(out, sample);
+    }
+  }
+}
+
 }  // namespace
 
 void BlendScaled(Picture& destination, const Rect& target, const Picture& source) {
@@ -51,6 +82,8 @@ void BlendScaled(Picture& destination, const Rect& target, const Picture& source
   const int right = std::min(target.right, destination.Width());
   const int bottom = std::min(target.bottom, destination.Height());
   if (left >= right || top >= bottom) return;
+  if (target.Width() == source.Width() && target.Height() == source.Height())
+    return BlendUnscaled(destination, target, source, left, top, right, bottom);
 
   const std::vector<Tap> columns = Taps(source.Width(), target.Width(), left - target.left, right - target.left);
   const std::vector<Tap> rows = Taps(source.Height(), target.Height(), top - target.top, bottom - target.top);
@@ -69,15 +102,7 @@ void BlendScaled(Picture& destination, const Rect& target, const Picture& source
         // Two weights of 256 each: divide by 65536 with rounding.
         sample[c] = (Mix(top2, bottom2, row.weight) + 32768) >> 16;
       }
-      const uint32_t inverse = 255 - sample[3];
-      if (inverse == 0) {
-        for (int c = 0; c < 4; ++c) out[c] = static_cast<uint8_t>(sample[c]);
-      } else if (inverse != 255) {
-        for (int c = 0; c < 4; ++c)
-          out[c] = static_cast<uint8_t>(std::min<uint32_t>(255, sample[c] + (out[c] * inverse + 127) / 255));
-      } else {
-        for (int c = 0; c < 3; ++c) out[c] = static_cast<uint8_t>(std::min<uint32_t>(255, out[c] + sample[c]));
-      }
+      BlendPixel(out, sample);
       out += 4;
     }
   }

@@ -34,7 +34,9 @@ class DefaultSkin : public ::testing::Test {
   LinuxImageDecoder images_;
   SkinFile skinFile_{files_, codepage_};
   WString fontName_ = skinFile_.GetString(u"GLOBAL", u"FONTTTF", u"Segoe UI");
-  SkinPainter painter_{text_, images_, skinFile_, kModuleDirectory, u'/', fontName_, [] { return WString(); }};
+  SkinPainter painter_{text_, images_, skinFile_, kModuleDirectory, u'/', fontName_, [] {
+                         return kModuleDirectory.substr(0, kModuleDirectory.size() - 1);
+                       }};
   skin_render::Renderer renderer_{painter_, skinFile_, kModuleDirectory};
 };
 

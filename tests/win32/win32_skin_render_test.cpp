@@ -42,7 +42,8 @@ TEST(Win32DefaultSkin, EachPageIsDrawnAndSavedForReview) {
     SkinFile skinFile(files, codepage);
     skinFile.SetPath(module + u"skins\\skin.ini");
     const WString fontName = skinFile.GetString(u"GLOBAL", u"FONTTTF", u"Segoe UI");
-    SkinPainter painter(text, images, skinFile, module, u'\\', fontName, [] { return WString(); });
+    SkinPainter painter(text, images, skinFile, module, u'\\', fontName,
+                        [&module] { return module.substr(0, module.size() - 1); });
     skin_render::Renderer renderer(painter, skinFile, module);
     renderer.SetSeparator(u'\\');
     const Picture background = renderer.Background();

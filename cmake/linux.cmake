@@ -32,7 +32,7 @@ set_target_properties(CheckPidVid PROPERTIES
 if(UPDATER_GUI)
   find_package(PkgConfig REQUIRED)
   pkg_check_modules(GTK3 REQUIRED IMPORTED_TARGET gtk+-3.0)
-  pkg_check_modules(LINUX_DEVICES REQUIRED IMPORTED_TARGET hidapi-hidraw libudev fontconfig)
+  pkg_check_modules(LINUX_DEVICES REQUIRED IMPORTED_TARGET hidapi-hidraw libudev fontconfig pangoft2)
 
   file(GLOB LINUX_BACKEND_SOURCES CONFIGURE_DEPENDS src/platform/linux/*.cpp)
   list(FILTER LINUX_BACKEND_SOURCES EXCLUDE REGEX ".*/main\\.cpp$")
@@ -50,6 +50,8 @@ if(UPDATER_GUI)
   # The presence library's sysfs matcher, tested on a made-up device folder.
   target_sources(linux_backend_tests PRIVATE tools/check_pid_vid/linux/usb_sysfs_match.cpp)
   target_include_directories(linux_backend_tests PRIVATE tools)
+  target_compile_definitions(linux_backend_tests PRIVATE UPDATER_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+                                                         UPDATER_BINARY_DIR="${CMAKE_BINARY_DIR}")
   gtest_discover_tests(linux_backend_tests DISCOVERY_TIMEOUT 60)
 
   add_test(NAME e2e_linux_start_stop
@@ -62,4 +64,20 @@ find_program(CLANG_FORMAT clang-format)
 if(CLANG_FORMAT)
   file(GLOB_RECURSE FORMATTED_SOURCES CONFIGURE_DEPENDS src/*.h src/*.cpp tests/*.h tests/*.cpp tools/*.h tools/*.cpp bench/*.cpp)
   add_test(NAME clang_format_check COMMAND ${CLANG_FORMAT} --dry-run --Werror ${FORMATTED_SOURCES})
+endif()
+
+# The default skin's generator (tools/skin/generate.sh runs it into skins/), and
+# the skin folder staged beside the program.
+if(UPDATER_GUI)
+  pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)
+  add_executable(skin_generator tools/skin/skin_generator.cpp)
+  target_link_libraries(skin_generator PRIVATE PkgConfig::CAIRO m)
+endif()
+
+# Benchmarks: built with the program, run by hand (build/linux/benchmarks).
+if(UPDATER_GUI)
+  find_package(benchmark REQUIRED)
+  add_executable(benchmarks bench/skin_drawing_bench.cpp)
+  target_link_libraries(benchmarks PRIVATE updater_linux benchmark::benchmark)
+  target_compile_definitions(benchmarks PRIVATE UPDATER_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 endif()

@@ -75,6 +75,8 @@ std::optional<View> FindProfileValue(View text, View section, View key) {
     if (line[0] == u'[') {
       const size_t close = line.find(u']');
       if (close != View::npos) {
+        // Only the first section of the name is searched; a later one of the same name is not.
+        if (inSection) return std::nullopt;
         inSection = SameName(TrimProfileBlanks(line.substr(1, close - 1)), section);
         continue;
       }

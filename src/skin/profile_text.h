@@ -29,8 +29,9 @@ WString DecodeProfileBytes(const std::string& bytes, Codepage& codepage);
 //   without '=' is no key. Lines before the first section belong to none.
 // - Section and key names match without regard to case (ASCII and Latin-1
 //   letters); the requested names are compared without blanks around them.
-// - Sections of the same name are searched in file order, and the first matching
-//   key found wins. An empty key name matches nothing.
+// - Only the first section of the requested name is searched, as the system's
+//   profile reader does; a later section of the same name is not. Within it the
+//   first matching key wins. An empty key name matches nothing.
 std::optional<std::u16string_view> FindProfileValue(std::u16string_view text, std::u16string_view section,
                                                     std::u16string_view key);
 

@@ -116,7 +116,7 @@ TEST_F(SkinFileLookup, StructureOfTheFile) {
       {"duplicate key: the first wins", "[S]\nk=first\nk=second\n", u"S", u"k", u"first"},
       {"duplicate key in another case", "[S]\nKEY=first\nkey=second\n", u"S", u"key", u"first"},
       {"duplicate section: the first has the key", "[S]\nk=1\n[T]\nk=t\n[S]\nk=2\n", u"S", u"k", u"1"},
-      {"duplicate section: only the second has the key", "[S]\na=1\n[T]\nk=t\n[s]\nk=2\n", u"S", u"k", u"2"},
+      {"duplicate section: only the first is searched", "[S]\na=1\n[T]\nk=t\n[s]\nk=2\n", u"S", u"k", u"<default>"},
       {"a bracket without close is an ordinary line", "[S]\n[broken\nk=1\n", u"S", u"k", u"1"},
       {"a broken header is no section", "[S]\n[broken\nk=1\n", u"broken", u"k", u"<default>"},
       {"indented header", "  [S]\nk=1\n", u"S", u"k", u"1"},

@@ -1,67 +1,115 @@
+// Linux text backend: RenderText (skin font file, em size in pixels, near/centre/far,
+// vertical centring, word wrap, CR LF breaks, grey anti-aliasing, opaque colour)
+// and MeasureCaptionWidth (installed face by name).
 #include "platform/linux/text.h"
 
 #include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
+#include <pango/pangofc-fontmap.h>
+
+#include <algorithm>
 
 namespace {
 
 constexpr const char* kFallbackFamily = "Sans";
 
-}  // namespace
+PangoContext* NewContext(PangoFontMap* map) {
+  PangoContext* context = pango_font_map_create_context(map);
+  g_object_unref(map);  // the context keeps it
+  cairo_font_options_t* options = cairo_font_options_create();
+  cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+  cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_SLIGHT);
+  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+  pango_cairo_context_set_font_options(context, options);
+  cairo_font_options_destroy(options);
+  return context;
+}
 
-std::string LinuxTextRenderer::FamilyOfFontFile(const WString& fontFile) {
-  const auto known = families_.find(fontFile);
-  if (known != families_.end()) return known->second;
-  std::string family;
-  const std::string path = Utf16ToUtf8(fontFile);
+// The family of the file's first face, or "" when the file is missing or no font.
+std::string FirstFamily(const std::string& path) {
   int faces = 0;
-  FcPattern* pattern =
-      FcFreeTypeQuery(reinterpret_cast<const FcChar8*>(path.c_str()), 0, FcConfigGetBlanks(nullptr), &faces);
-  if (pattern != nullptr) {
-    FcChar8* name = nullptr;
-    if (FcPatternGetString(pattern, FC_FAMILY, 0, &name) == FcResultMatch &&
-        FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8*>(path.c_str()))) {
-      family = reinterpret_cast<const char*>(name);
-      pango_cairo_font_map_set_default(nullptr);  // the next font map sees the added file
-    }
-    FcPatternDestroy(pattern);
-  }
-  families_[fontFile] = family;
+  FcPattern* pattern = FcFreeTypeQuery(reinterpret_cast<const FcChar8*>(path.c_str()), 0, nullptr, &faces);
+  if (pattern == nullptr) return "";
+  std::string family;
+  FcChar8* name = nullptr;
+  if (FcPatternGetString(pattern, FC_FAMILY, 0, &name) == FcResultMatch) family = reinterpret_cast<const char*>(name);
+  FcPatternDestroy(pattern);
   return family;
 }
 
+}  // namespace
+
+LinuxTextRenderer::~LinuxTextRenderer() {
+  for (auto& entry : fontSets_) g_object_unref(entry.second.context);
+  if (fallback_.context != nullptr) g_object_unref(fallback_.context);
+}
+
+const LinuxTextRenderer::FontSet& LinuxTextRenderer::FontSetOf(const WString& fontFile) {
+  const std::string path = Utf16ToUtf8(fontFile);
+  const auto known = fontSets_.find(path);
+  if (known != fontSets_.end()) return known->second;
+  const std::string family = path.empty() ? "" : FirstFamily(path);
+  if (!family.empty()) {
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    if (config != nullptr && FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(path.c_str()))) {
+      PangoFontMap* map = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
+      pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(map), config);
+      FcConfigDestroy(config);  // the font map holds its own reference
+      return fontSets_[path] = FontSet{NewContext(map), family};
+    }
+    if (config != nullptr) FcConfigDestroy(config);
+  }
+  // Not remembered: the file may appear later, and asking again costs one failed open.
+  if (fallback_.context == nullptr)
+    fallback_ = FontSet{NewContext(pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT)), kFallbackFamily};
+  return fallback_;
+}
+
 void LinuxTextRenderer::RenderText(Picture& target, const TextStyle& style, const Rect& layout, const WString& text) {
-  if (target.IsEmpty()) return;
+  if (target.IsEmpty() || text.empty()) return;
+  const FontSet& fonts = FontSetOf(style.fontFile);
   cairo_surface_t* surface = cairo_image_surface_create_for_data(target.Data(), CAIRO_FORMAT_ARGB32, target.Width(),
                                                                  target.Height(), target.Stride());
   cairo_t* cr = cairo_create(surface);
-  PangoLayout* pango = pango_cairo_create_layout(cr);
+  pango_cairo_update_context(cr, fonts.context);
+  PangoLayout* pango = pango_layout_new(fonts.context);
 
-  std::string family = FamilyOfFontFile(style.fontFile);
-  if (family.empty()) family = kFallbackFamily;
   PangoFontDescription* font = pango_font_description_new();
-  pango_font_description_set_family(font, family.c_str());
+  pango_font_description_set_family(font, fonts.family.c_str());
   pango_font_description_set_absolute_size(font, static_cast<double>(style.emSizePixels) * PANGO_SCALE);
   pango_layout_set_font_description(pango, font);
-  pango_layout_set_width(pango, layout.Width() > 0 ? layout.Width() * PANGO_SCALE : -1);
+  pango_font_description_free(font);
+
+  // A side of zero (or less) is unbounded: no wrapping, no clipping along it, and
+  // the text is aligned and centred on the rectangle's edge.
+  const bool bounded = layout.Width() > 0;
+  pango_layout_set_width(pango, bounded ? layout.Width() * PANGO_SCALE : -1);
   pango_layout_set_wrap(pango, PANGO_WRAP_WORD_CHAR);
-  pango_layout_set_alignment(pango, style.align == TextAlign::kCenter ? PANGO_ALIGN_CENTER
-                                    : style.align == TextAlign::kFar  ? PANGO_ALIGN_RIGHT
-                                                                      : PANGO_ALIGN_LEFT);
+  const PangoAlignment alignment = style.align == TextAlign::kCenter ? PANGO_ALIGN_CENTER
+                                   : style.align == TextAlign::kFar  ? PANGO_ALIGN_RIGHT
+                                                                     : PANGO_ALIGN_LEFT;
+  pango_layout_set_alignment(pango, alignment);
   const std::string utf8 = Utf16ToUtf8(text);
   pango_layout_set_text(pango, utf8.c_str(), static_cast<int>(utf8.size()));
 
-  int width = 0, height = 0;
-  pango_layout_get_pixel_size(pango, &width, &height);
-  const double y = layout.top + (layout.Height() - height) / 2.0;
-  cairo_rectangle(cr, layout.left, layout.top, layout.Width(), layout.Height());
+  PangoRectangle logical{};
+  pango_layout_get_pixel_extents(pango, nullptr, &logical);
+  double x = layout.left;
+  if (!bounded)
+    x -= style.align == TextAlign::kCenter ? logical.width / 2.0 : style.align == TextAlign::kFar ? logical.width : 0;
+  const double y = layout.top + (std::max(layout.Height(), 0) - logical.height) / 2.0 - logical.y;
+
+  const double clipLeft = bounded ? layout.left : 0;
+  const double clipWidth = bounded ? layout.Width() : target.Width();
+  const double clipTop = layout.Height() > 0 ? layout.top : 0;
+  const double clipHeight = layout.Height() > 0 ? layout.Height() : target.Height();
+  cairo_rectangle(cr, clipLeft, clipTop, clipWidth, clipHeight);
   cairo_clip(cr);
   cairo_set_source_rgb(cr, (style.colorRef & 0xFF) / 255.0, ((style.colorRef >> 8) & 0xFF) / 255.0,
                        ((style.colorRef >> 16) & 0xFF) / 255.0);
-  cairo_move_to(cr, layout.left, y);
+  cairo_move_to(cr, x, y);
   pango_cairo_show_layout(cr, pango);
 
-  pango_font_description_free(font);
   g_object_unref(pango);
   cairo_destroy(cr);
   cairo_surface_flush(surface);

@@ -1,0 +1,98 @@
+#include "skin/skin_drawing.h"
+
+#include <utility>
+
+#include "controls/bitmap_helpers.h"
+#include "skin/scaled_blend.h"
+#include "skin/skin_entries.h"
+
+namespace {
+
+TextAlign AlignmentOf(int alignment) {
+  switch (alignment) {
+    case 1: return TextAlign::kCenter;
+    case 2: return TextAlign::kFar;
+    default: return TextAlign::kNear;
+  }
+}
+
+void Load(Picture decoded, Picture& picture, PictureSize* size) {
+  Premultiply(decoded);
+  picture = std::move(decoded);
+  if (size != nullptr) *size = {picture.Width(), picture.Height()};
+}
+
+}  // namespace
+
+WString ExpandLineBreaks(const WString& text) {
+  static const WString kEscape = u"\\r\\n";
+  static const WString kBreak = u" \r\n";
+  WString out;
+  out.reserve(text.size());
+  size_t from = 0;
+  for (size_t at = text.find(kEscape); at != WString::npos; at = text.find(kEscape, from)) {
+    out.append(text, from, at - from);
+    out += kBreak;
+    from = at + kEscape.size();
+  }
+  out.append(text, from, WString::npos);
+  return out;
+}
+
+WString SkinPainter::FontsFolderPath(const WString& root) const {
+  WString path = root;
+  path += separator_;
+  path += u"skins";
+  path += separator_;
+  path += u"Fonts";
+  path += separator_;
+  path += skinFontName_;
+  return path;
+}
+
+WString SkinPainter::PageFontFile() const { return FontsFolderPath(moduleDirectory_); }
+
+WString SkinPainter::ListButtonFontFile() const {
+  return FontsFolderPath(currentDirectory_ ? currentDirectory_() : u"");
+}
+
+void SkinPainter::DrawSkinText(Picture& canvas, const WString& section, const WString& key, int fontSize, int alignment,
+                               uint32_t colorRef, const WString& text) const {
+  const DrawEntry entry = ParseDrawEntry(skinFile_.GetString(section, key, u""));
+  TextStyle style;
+  style.fontFile = PageFontFile();
+  style.emSizePixels = static_cast<float>(fontSize);
+  style.align = AlignmentOf(alignment);
+  style.colorRef = colorRef;
+  text_.RenderText(canvas, style, entry.rect, ExpandLineBreaks(text.empty() ? entry.text : text));
+}
+
+void SkinPainter::DrawListButtonText(Picture& canvas, const Rect& rect, int fontSize, uint32_t colorRef,
+                                     const WString& text) const {
+  TextStyle style;
+  style.fontFile = ListButtonFontFile();
+  style.emSizePixels = static_cast<float>(fontSize);
+  style.align = TextAlign::kCenter;
+  style.colorRef = colorRef;
+  text_.RenderText(canvas, style, rect, text);
+}
+
+void SkinPainter::DrawSkinPicture(Picture& canvas, const WString& section, const WString& key,
+                                  const WString& baseDirectory, const std::optional<Rect>& rect) const {
+  const DrawEntry entry = ParseDrawEntry(skinFile_.GetString(section, key, u""));
+  WString path = baseDirectory;
+  path += u"skins";
+  path += separator_;
+  path += entry.text;
+  Picture picture;
+  LoadPicture(path, picture);
+  BlendScaled(canvas, rect ? *rect : entry.rect, picture);
+}
+
+void SkinPainter::LoadPicture(const WString& path, Picture& picture, PictureSize* size) const {
+  Load(images_.DecodePicture(path), picture, size);
+}
+
+void SkinPainter::LoadBackgroundPicture(const WString& path, Picture& picture, PictureSize* size) const {
+  Load(images_.DecodeBackground(path), picture, size);
+}

@@ -1,0 +1,80 @@
+// The skin's texts and pictures: page texts and page pictures placed by their
+// entries in the configuration file, list button captions in the skin font, and
+// the loading of control pictures and of the window's background.
+#pragma once
+
+#include <cstddef>  // picture.h uses size_t without including it
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+#include "platform/geometry.h"
+#include "platform/image_decoder.h"
+#include "platform/picture.h"
+#include "platform/text_renderer.h"
+#include "platform/wtext.h"
+#include "skin/skin_file.h"
+
+struct PictureSize {
+  int width = 0;
+  int height = 0;
+};
+
+class SkinPainter {
+ public:
+  // `moduleDirectory` (ending in the separator) and `skinFontName` are read at
+  // every call, so they may be set after construction; `currentDirectory` asks the
+  // platform for the process's current directory (without a final separator).
+  SkinPainter(TextRenderer& text, ImageDecoder& images, const SkinFile& skinFile, const WString& moduleDirectory,
+              char16_t separator, const WString& skinFontName, std::function<WString()> currentDirectory)
+      : text_(text),
+        images_(images),
+        skinFile_(skinFile),
+        moduleDirectory_(moduleDirectory),
+        separator_(separator),
+        skinFontName_(skinFontName),
+        currentDirectory_(std::move(currentDirectory)) {}
+
+  // Draws the text of the drawing entry `key` of `section`, read anew at each call,
+  // in the entry's rectangle, vertically centred. A non-empty `text` replaces the
+  // entry's text. Every backslash-r-backslash-n written in the text becomes a blank
+  // and a line break. `alignment`: 0 near, 1 centre, 2 far.
+  void DrawSkinText(Picture& canvas, const WString& section, const WString& key, int fontSize, int alignment,
+                    uint32_t colorRef, const WString& text) const;
+
+  // A list button's caption, centred in `rect`, in the skin font found under the
+  // current directory; no entry is read and the text is drawn as given.
+  void DrawListButtonText(Picture& canvas, const Rect& rect, int fontSize, uint32_t colorRef,
+                          const WString& text) const;
+
+  // Draws the picture named by the drawing entry `key` of `section` (a path under
+  // baseDirectory + "skins"), scaled into the entry's rectangle or into `rect` when
+  // given. A missing or undecodable picture draws nothing.
+  void DrawSkinPicture(Picture& canvas, const WString& section, const WString& key, const WString& baseDirectory,
+                       const std::optional<Rect>& rect = std::nullopt) const;
+
+  // Decodes `path` into `picture`, premultiplied; a missing or undecodable file
+  // gives an empty picture of size 0 x 0.
+  void LoadPicture(const WString& path, Picture& picture, PictureSize* size = nullptr) const;
+  // The same for the window's background picture, through the background decoder.
+  void LoadBackgroundPicture(const WString& path, Picture& picture, PictureSize* size = nullptr) const;
+
+  // The skin font file's path for page texts and for list button captions.
+  WString PageFontFile() const;
+  WString ListButtonFontFile() const;
+
+ private:
+  WString FontsFolderPath(const WString& root) const;
+
+  TextRenderer& text_;
+  ImageDecoder& images_;
+  const SkinFile& skinFile_;
+  const WString& moduleDirectory_;
+  char16_t separator_;
+  const WString& skinFontName_;
+  std::function<WString()> currentDirectory_;
+};
+
+// Every four-character sequence backslash, r, backslash, n in `text` replaced by a
+// blank, a carriage return and a line feed.
+WString ExpandLineBreaks(const WString& text);

@@ -1,0 +1,145 @@
+// The gdk-pixbuf picture decoder against real and broken files.
+#include <gdk-pixbuf/gdk-pixbuf.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/linux/images.h"
+
+namespace {
+
+class Folder {
+ public:
+  Folder() {
+    char pattern[] = "/tmp/ht40q-images-XXXXXX";
+    path_ = mkdtemp(pattern);
+  }
+  ~Folder() { std::system(("rm -rf '" + path_ + "'").c_str()); }
+  std::string File(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
+
+void Write(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+
+std::string Read(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream content;
+  content << file.rdbuf();
+  return content.str();
+}
+
+// A 2 x 2 PNG written by gdk-pixbuf from RGBA (or RGB) bytes.
+void SavePng(const std::string& path, const std::vector<uint8_t>& pixels, bool alpha) {
+  const int channels = alpha ? 4 : 3;
+  GdkPixbuf* pixbuf = gdk_pixbuf_new(GDK_COLORSPACE_RGB, alpha, 8, 2, 2);
+  for (int y = 0; y < 2; ++y)
+    for (int i = 0; i < 2 * channels; ++i)
+      gdk_pixbuf_get_pixels(pixbuf)[y * gdk_pixbuf_get_rowstride(pixbuf) + i] =
+          pixels[static_cast<size_t>(y * 2 * channels + i)];
+  ASSERT_TRUE(gdk_pixbuf_save(pixbuf, path.c_str(), "png", nullptr, nullptr));
+  g_object_unref(pixbuf);
+}
+
+uint32_t Crc(const std::string& bytes) {
+  uint32_t crc = 0xFFFFFFFFu;
+  for (unsigned char byte : bytes) {
+    crc ^= byte;
+    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  return ~crc;
+}
+
+std::string BigEndian(uint32_t value) {
+  return {static_cast<char>(value >> 24), static_cast<char>(value >> 16), static_cast<char>(value >> 8),
+          static_cast<char>(value)};
+}
+
+// A PNG signature and a valid header chunk claiming width x height, then nothing.
+std::string PngHeaderOnly(uint32_t width, uint32_t height) {
+  const std::string body = "IHDR" + BigEndian(width) + BigEndian(height) + std::string("\x08\x06\x00\x00\x00", 5);
+  return std::string("\x89PNG\r\n\x1a\n", 8) + BigEndian(13) + body + BigEndian(Crc(body));
+}
+
+std::vector<uint8_t> Pixel(const Picture& picture, int x, int y) {
+  const uint8_t* p = picture.Row(y) + x * 4;
+  return {p[0], p[1], p[2], p[3]};
+}
+
+TEST(LinuxImages, DecodesPngIntoStraightBgra) {
+  Folder folder;
+  SavePng(folder.File("alpha.png"), {50, 100, 200, 128, 1, 2, 3, 0, 255, 0, 0, 255, 0, 0, 0, 1}, true);
+  SavePng(folder.File("opaque.png"), {50, 100, 200, 1, 2, 3, 255, 0, 0, 9, 8, 7}, false);
+  LinuxImageDecoder decoder;
+  for (bool background : {false, true}) {
+    const Picture alpha = background ? decoder.DecodeBackground(Utf8ToUtf16(folder.File("alpha.png")))
+                                     : decoder.DecodePicture(Utf8ToUtf16(folder.File("alpha.png")));
+    ASSERT_EQ(alpha.Width(), 2);
+    ASSERT_EQ(alpha.Height(), 2);
+    EXPECT_EQ(Pixel(alpha, 0, 0), (std::vector<uint8_t>{200, 100, 50, 128}));
+    EXPECT_EQ(Pixel(alpha, 1, 0), (std::vector<uint8_t>{3, 2, 1, 0}));
+    EXPECT_EQ(Pixel(alpha, 0, 1), (std::vector<uint8_t>{0, 0, 255, 255}));
+    EXPECT_EQ(Pixel(alpha, 1, 1), (std::vector<uint8_t>{0, 0, 0, 1}));
+  }
+  const Picture opaque = decoder.DecodePicture(Utf8ToUtf16(folder.File("opaque.png")));
+  ASSERT_EQ(opaque.Width(), 2);
+  EXPECT_EQ(Pixel(opaque, 0, 0), (std::vector<uint8_t>{200, 100, 50, 255}));
+  EXPECT_EQ(Pixel(opaque, 1, 1), (std::vector<uint8_t>{7, 8, 9, 255}));
+}
+
+TEST(LinuxImages, BrokenMissingAndOversizeFilesGiveAnEmptyPicture) {
+  Folder folder;
+  SavePng(folder.File("good.png"), {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}, true);
+  const std::string good = Read(folder.File("good.png"));
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  const std::vector<Case> cases = {
+      {"truncated.png", good.substr(0, good.size() / 2)},
+      {"header-only.png", PngHeaderOnly(2, 2)},
+      {"garbage.png", std::string(300, '\x5a')},
+      {"text.png", "[TEXT]\nTITILE=t,1,2,3,4,x,0\n"},
+      {"empty.png", ""},
+      {"huge.png", PngHeaderOnly(9000, 9000)},
+      {"wide.png", PngHeaderOnly(8193, 1)},
+      {"zero.png", PngHeaderOnly(0, 10)},
+  };
+  LinuxImageDecoder decoder;
+  for (const auto& c : cases) {
+    Write(folder.File(c.name), c.bytes);
+    EXPECT_TRUE(decoder.DecodePicture(Utf8ToUtf16(folder.File(c.name))).IsEmpty()) << c.name;
+    EXPECT_TRUE(decoder.DecodeBackground(Utf8ToUtf16(folder.File(c.name))).IsEmpty()) << c.name;
+  }
+  for (const std::string& path : {folder.File("absent.png"), folder.File(""), std::string()})
+    EXPECT_TRUE(decoder.DecodePicture(Utf8ToUtf16(path)).IsEmpty()) << path;
+}
+
+TEST(LinuxImages, RefusesAValidPictureLongerThan8192OnASide) {
+  Folder folder;
+  LinuxImageDecoder decoder;
+  struct Case {
+    int width;
+    int height;
+    bool decoded;
+  };
+  for (const Case c : {Case{8192, 1, true}, Case{8193, 1, false}, Case{1, 8193, false}}) {
+    GdkPixbuf* pixbuf = gdk_pixbuf_new(GDK_COLORSPACE_RGB, TRUE, 8, c.width, c.height);
+    gdk_pixbuf_fill(pixbuf, 0x11223344);
+    const std::string path = folder.File(std::to_string(c.width) + "x" + std::to_string(c.height) + ".png");
+    ASSERT_TRUE(gdk_pixbuf_save(pixbuf, path.c_str(), "png", nullptr, nullptr));
+    g_object_unref(pixbuf);
+    const Picture picture = decoder.DecodePicture(Utf8ToUtf16(path));
+    EXPECT_EQ(picture.IsEmpty(), !c.decoded) << path;
+    if (c.decoded) {
+      EXPECT_EQ(Pixel(picture, c.width - 1, 0), (std::vector<uint8_t>{0x33, 0x22, 0x11, 0x44}));
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,92 @@
+// The GDI+ and OLE picture decoders under Wine.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/win32/images.h"
+#include "platform/win32/text.h"
+#include "render_test_paths.h"
+
+namespace {
+
+// 2 x 1: (R50 G100 B200 A128), (R0 G255 B0 A255).
+const std::string kAlphaPng(
+    "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x02\x00\x00\x00\x01\x08\x06\x00\x00"
+    "\x00\xf4\x22\x7f\x8a\x00\x00\x00\x11\x49\x44\x41\x54\x78\x9c\x63\x30\x4a\x39\xd1\xc0\xf0\x9f\xe1\x3f\x00\x0f\x81"
+    "\x03\xdd\xf5\x37\x17\x27\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82",
+    74);
+// 2 x 1 without alpha: (R50 G100 B200), (R10 G20 B30).
+const std::string kOpaquePng(
+    "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x02\x00\x00\x00\x01\x08\x02\x00\x00"
+    "\x00\x7b\x40\xe8\xdd\x00\x00\x00\x0f\x49\x44\x41\x54\x78\x9c\x63\x30\x4a\x39\xc1\x25\x22\x07\x00\x06\xab\x01\x9b"
+    "\xea\x93\xfc\xc9\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82",
+    72);
+// The same two pixels as an uncompressed TIFF, which OLE picture loading does not read.
+const std::string kOpaqueTiff(
+    "\x49\x49\x2a\x00\x08\x00\x00\x00\x09\x00\x00\x01\x03\x00\x01\x00\x00\x00\x02\x00\x00\x00\x01\x01\x03\x00\x01\x00"
+    "\x00\x00\x01\x00\x00\x00\x02\x01\x03\x00\x03\x00\x00\x00\x7a\x00\x00\x00\x03\x01\x03\x00\x01\x00\x00\x00\x01\x00"
+    "\x00\x00\x06\x01\x03\x00\x01\x00\x00\x00\x02\x00\x00\x00\x11\x01\x04\x00\x01\x00\x00\x00\x80\x00\x00\x00\x15\x01"
+    "\x03\x00\x01\x00\x00\x00\x03\x00\x00\x00\x16\x01\x03\x00\x01\x00\x00\x00\x01\x00\x00\x00\x17\x01\x04\x00\x01\x00"
+    "\x00\x00\x06\x00\x00\x00\x00\x00\x00\x00\x08\x00\x08\x00\x08\x00\x32\x64\xc8\x0a\x14\x1e",
+    134);
+
+std::vector<uint8_t> Pixel(const Picture& picture, int x, int y) {
+  const uint8_t* p = picture.Row(y) + x * 4;
+  return {p[0], p[1], p[2], p[3]};
+}
+
+class Win32Images : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(gdiplus_.Startup()); }
+  void TearDown() override { gdiplus_.Shutdown(); }
+
+  Win32TextRenderer gdiplus_;
+  Win32ImageDecoder decoder_;
+  WinTempFolder folder_;
+};
+
+TEST_F(Win32Images, PngPictureIsStraightBgraWithItsAlpha) {
+  folder_.Write("alpha.png", kAlphaPng);
+  const Picture picture = decoder_.DecodePicture(folder_.File("alpha.png"));
+  ASSERT_EQ(picture.Width(), 2);
+  ASSERT_EQ(picture.Height(), 1);
+  EXPECT_EQ(Pixel(picture, 0, 0), (std::vector<uint8_t>{200, 100, 50, 128}));
+  EXPECT_EQ(Pixel(picture, 1, 0), (std::vector<uint8_t>{0, 255, 0, 255}));
+}
+
+TEST_F(Win32Images, BackgroundFromOleOrFromGdiplusWhenOleRefuses) {
+  folder_.Write("opaque.png", kOpaquePng);
+  folder_.Write("opaque.tif", kOpaqueTiff);
+  for (const char* name : {"opaque.png", "opaque.tif"}) {
+    const Picture picture = decoder_.DecodeBackground(folder_.File(name));
+    ASSERT_EQ(picture.Width(), 2) << name;
+    ASSERT_EQ(picture.Height(), 1) << name;
+    EXPECT_EQ(Pixel(picture, 0, 0), (std::vector<uint8_t>{200, 100, 50, 255})) << name;
+    EXPECT_EQ(Pixel(picture, 1, 0), (std::vector<uint8_t>{30, 20, 10, 255})) << name;
+  }
+}
+
+TEST_F(Win32Images, BrokenAndMissingFilesGiveAnEmptyPicture) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  const std::vector<Case> cases = {
+      {"truncated.png", kAlphaPng.substr(0, 40)},
+      {"garbage.png", std::string(300, '\x5a')},
+      {"text.bmp", "[TEXT]\r\nTITILE=t,1,2,3,4,x,0\r\n"},
+      {"empty.png", ""},
+  };
+  for (const auto& c : cases) {
+    folder_.Write(c.name, c.bytes);
+    EXPECT_TRUE(decoder_.DecodePicture(folder_.File(c.name)).IsEmpty()) << c.name;
+    EXPECT_TRUE(decoder_.DecodeBackground(folder_.File(c.name)).IsEmpty()) << c.name;
+  }
+  EXPECT_TRUE(decoder_.DecodePicture(folder_.File("absent.png")).IsEmpty());
+  EXPECT_TRUE(decoder_.DecodeBackground(folder_.File("absent.png")).IsEmpty());
+}
+
+}  // namespace

@@ -10,7 +10,6 @@
 
 struct ProcessValues {
   WString moduleDirectory;
-  WString skinFile;
   WString skinFontName;
   WString burnerProgram;
   WString burnerArguments;

@@ -40,20 +40,27 @@ void CNuvexDlg::ReturnToMainPage() {
   ShowPageControls();
 }
 
-void CNuvexDlg::OnMouseDown(Point client, MouseButton button, bool /*doubleClick*/) {
+void CNuvexDlg::OnMouseDown(Point client, MouseButton button, bool doubleClick) {
+  if (waits_.Active()) return;
+  if (controls_.OnMouseDown(client, button, doubleClick)) return;
+  // Only presses on the dialog's own surface move the window.
   if (button == MouseButton::kLeft && kDragStrip.Contains(client)) platform_.window.BeginSystemMove();
 }
 
-void CNuvexDlg::OnMouseUp(Point, MouseButton) {}
-void CNuvexDlg::OnMouseMove(Point, bool) {}
-void CNuvexDlg::OnMouseLeave() {}
-void CNuvexDlg::OnMouseWheel(Point, int) {}
+void CNuvexDlg::OnMouseUp(Point client, MouseButton button) { controls_.OnMouseUp(client, button); }
+void CNuvexDlg::OnMouseMove(Point client, bool leftDown) { controls_.OnMouseMove(client, leftDown); }
+void CNuvexDlg::OnMouseLeave() { controls_.OnMouseLeave(); }
+
+void CNuvexDlg::OnMouseWheel(Point client, int delta) {
+  if (!waits_.Active()) controls_.OnMouseWheel(client, delta);
+}
 
 void CNuvexDlg::OnKey(const KeyEvent& key) {
   // Escape reaches its window without the dialog's keyboard handling, so it closes nothing.
   if (key.key == Key::kEscape && key.action == KeyAction::kDown) return;
   // Return never presses a button and never ends the dialog.
   if (key.key == Key::kReturn) return;
+  if (!waits_.Active() && controls_.OnKey(key)) return;
   if (key.key == Key::kF1 && key.action == KeyAction::kDown && !key.modifiers.Any()) OnCommand(kHelpCommand, nullptr);
 }
 

@@ -7,7 +7,7 @@
 namespace {
 
 // The dialog template's client size (322 x 202 dialog units in an 8-point
-// face); the skin load replaces it with the background's size.
+// face); the skin load gives the window the background's size.
 constexpr int kTemplateWidth = 483;
 constexpr int kTemplateHeight = 328;
 
@@ -21,7 +21,14 @@ CNuvexDlg::CNuvexDlg(Platform& platform, ProcessValues& values, DiagnosticLog& l
       presence_(platform.libraries,
                 values.moduleDirectory + platform.libraries.LibraryFileName(kPresenceLibraryBaseName)),
       burner_(platform.processes, platform.codepage, log, values, values.moduleDirectory),
-      waits_(platform.window) {
+      waits_(platform.window),
+      skinFile_(platform.files, platform.codepage),
+      skinPainter_(platform.text, platform.images, skinFile_, values.moduleDirectory, platform.files.Separator(),
+                   values.skinFontName, [&files = platform.files] { return files.CurrentDirectory(); }),
+      controls_(platform.window, *this) {
+  for (Control* control : std::initializer_list<Control*>{&minimizeButton_, &closeButton_, &nextButton_, &updateButton_,
+                                                          &doneButton_, &backButton_, &fileButton_, &progressBar_})
+    controls_.Add(*control);
   waits_.SetIdleHandler([this] {
     // Device-change checks that came during a wait run now, one after the other.
     if (deferredDeviceChecks_ > 0) {
@@ -87,22 +94,12 @@ void CNuvexDlg::OnInitDialog() {
   platform_.window.SetCaption(kFixedName);
   platform_.window.ApplyProgramIcon();
   RegisterDeviceNotices();
+  LoadSkin();
   page_ = PGMAIN;
   ShowPageControls();
   StartDevicePoll();
   platform_.window.EnableTaskbarControls();
   platform_.window.CenterOnScreen();
-}
-
-void CNuvexDlg::OnPaint(Picture& frame, const Rect& /*dirty*/) {
-  // Until a skin gives the page a background, the client area is plain black.
-  for (int y = 0; y < frame.Height(); ++y) {
-    uint8_t* row = frame.Row(y);
-    for (int x = 0; x < frame.Width(); ++x) {
-      row[x * 4 + 0] = row[x * 4 + 1] = row[x * 4 + 2] = 0;
-      row[x * 4 + 3] = 255;
-    }
-  }
 }
 
 void CNuvexDlg::OnTimer(unsigned id) {
@@ -121,7 +118,7 @@ void CNuvexDlg::OnDeviceChange() {
   OnCheckPVID();
 }
 
-void CNuvexDlg::OnActivate(bool) {}
-void CNuvexDlg::OnCaptureLost() {}
+void CNuvexDlg::OnActivate(bool active) { controls_.OnActivate(active); }
+void CNuvexDlg::OnCaptureLost() { controls_.OnCaptureLost(); }
 
 void CNuvexDlg::OnRestoreRequest() { platform_.window.Restore(); }

@@ -10,12 +10,16 @@
 
 #include "app/diagnostic_log.h"
 #include "app/process_values.h"
+#include "controls/control_layer.h"
+#include "controls/control_owner.h"
 #include "controls/png_hslider_bar.h"
 #include "controls/png_list_btn.h"
 #include "device/presence_probe.h"
 #include "mainwnd/page_model.h"
 #include "mainwnd/ui_waits.h"
 #include "platform/platform.h"
+#include "skin/skin_drawing.h"
+#include "skin/skin_file.h"
 #include "update/burner_runner.h"
 
 // Timers of the update supervision.
@@ -28,7 +32,7 @@ constexpr Rect kPercentageArea{36, 202, 101, 229};
 // Where the update page shows the connection state.
 constexpr Rect kConnectionArea{0, 158, 150, 186};
 
-class CNuvexDlg : public WindowEvents {
+class CNuvexDlg : public WindowEvents, private ControlOwner {
  public:
   CNuvexDlg(Platform& platform, ProcessValues& values, DiagnosticLog& log, std::function<void()> onHelp);
   ~CNuvexDlg() override;
@@ -53,6 +57,13 @@ class CNuvexDlg : public WindowEvents {
   const PresenceProbe& Presence() const { return presence_; }
   // Each poll hands exactly one result to the UI thread.
   uint32_t PollsStarted() const { return pollGeneration_; }
+
+  // Skin.
+  void LoadSkin();
+  void BuildSkinButton(CPngListBtn& button, const WString& section, const WString& key);
+  void BuildSkinSlider(CPngHSliderBar& slider, const WString& section, const WString& key, int minimum, int maximum);
+  void PaintPage(Picture& canvas);
+  const Picture& Background() const { return background_; }
 
   // File choice.
   WString SelectFirmwareFile(UpdateType kind);
@@ -90,6 +101,14 @@ class CNuvexDlg : public WindowEvents {
   void OnRestoreRequest() override;
 
  private:
+  // ControlOwner
+  void OnButtonCommand(Control& sender) override { OnCommand(0, &sender); }
+  // Nothing scrolls in this dialog.
+  void OnButtonVScroll(int) override {}
+  void OnSliderPosition(int proposed, int senderId) override { OnSliderPositionMessage(proposed, senderId); }
+
+  WString SkinsFolder() const;
+
   // What a poll's worker shares with the dialog: the dialog while it lives, so a
   // result that arrives after the dialog has gone is dropped.
   struct PollShared {
@@ -122,6 +141,9 @@ class CNuvexDlg : public WindowEvents {
   PresenceProbe presence_;
   BurnerRunner burner_;
   UiWaits waits_;
+  SkinFile skinFile_;
+  SkinPainter skinPainter_;
+  Picture background_;
   int deferredDeviceChecks_ = 0;
 
   PageId page_ = PGMAIN;
@@ -135,6 +157,8 @@ class CNuvexDlg : public WindowEvents {
   uint32_t stepTime_ = 0;
   uint32_t watchdogStart_ = 0;
 
+  // Declared before the controls, so that they leave it before it goes.
+  ControlLayer controls_;
   CPngListBtn minimizeButton_;
   CPngListBtn closeButton_;
   CPngListBtn nextButton_;

@@ -90,7 +90,7 @@ TEST_F(UpdateSupervision, ErrorWordsAnywhereFailTheUpdateAndOthersPass) {
         EXPECT_EQ(LogCount("UpdateFall: OnTimer-TIMER_TYPE_DONGLE-Error(3-99)"), errorLinesBefore + 1);
         EXPECT_TRUE(Logged("ShellExecute_OK"));
         EXPECT_EQ(dialog.ChosenFile(), u"");
-        EXPECT_FALSE(dialog.NextButton().IsEnabled());
+        EXPECT_TRUE(dialog.NextButton().IsEnabled());  // the new poll found the dongle again
         EXPECT_TRUE(fake_.window.Timers().empty());
         EXPECT_EQ(fake_.processes.Kills(), killsBefore + 1);
       }

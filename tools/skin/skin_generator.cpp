@@ -94,6 +94,10 @@ void WindowButtons() {
       cairo_set_source_rgba(cr, 1, 1, 1, alpha);
       cairo_fill(cr);
     });
+  // The window buttons carry a one-blank caption, so their icons are placed
+  // from its width: at x = (32 - 32 - blank) / 2 - 3, about 5 pixels left of
+  // the button's edge. The glyphs are drawn that much right of the icon's centre.
+  constexpr double kGlyphCentre = 21;
   const std::map<std::string, Rgba> icons = {
       {"normal", kIcon}, {"over", kWhite}, {"down", {0.85, 0.88, 0.92}}, {"disable", {0.35, 0.37, 0.40}}};
   for (const auto& [state, colour] : icons) {
@@ -101,23 +105,18 @@ void WindowButtons() {
       Set(cr, colour);
       cairo_set_line_width(cr, 2);
       cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-      cairo_move_to(cr, 11, 17);
-      cairo_line_to(cr, 21, 17);
+      cairo_move_to(cr, kGlyphCentre - 5, 17);
+      cairo_line_to(cr, kGlyphCentre + 5, 17);
       cairo_stroke(cr);
     });
     Picture("close_" + state + ".png", 32, 32, [colour = colour, state = state](cairo_t* cr) {
-      if (state == "over" || state == "down") {
-        RoundedRect(cr, 2, 2, 28, 28, 6);
-        cairo_set_source_rgba(cr, 0.86, 0.22, 0.24, state == "over" ? 0.9 : 0.7);
-        cairo_fill(cr);
-      }
-      Set(cr, colour);
+      Set(cr, state == "over" || state == "down" ? Rgba{0.96, 0.36, 0.38} : colour);
       cairo_set_line_width(cr, 2);
       cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-      cairo_move_to(cr, 11.5, 11.5);
-      cairo_line_to(cr, 20.5, 20.5);
-      cairo_move_to(cr, 20.5, 11.5);
-      cairo_line_to(cr, 11.5, 20.5);
+      cairo_move_to(cr, kGlyphCentre - 4.5, 11.5);
+      cairo_line_to(cr, kGlyphCentre + 4.5, 20.5);
+      cairo_move_to(cr, kGlyphCentre + 4.5, 11.5);
+      cairo_line_to(cr, kGlyphCentre - 4.5, 20.5);
       cairo_stroke(cr);
     });
   }

@@ -30,18 +30,20 @@ constexpr Box kMinimize{516, 8, 32, 32};
 constexpr Box kClose{556, 8, 32, 32};
 constexpr Box kBigButton{0, 0, 140, 40};
 constexpr Box kFileButton{184, 252, 400, 44};
-constexpr Box kSlider{184, 264, 328, 20};
+constexpr Box kSlider{184, 264, 400, 20};
 constexpr int kThumb = 20;
 constexpr Box kLogo{14, 10, 28, 28};
-constexpr Box kDevice{32, 72, 128, 128};
+// The connection state and the percentage are repainted on their own, in fixed
+// areas of the window: (0, 158)-(150, 186) and (36, 202)-(101, 229).
+constexpr Box kDevice{40, 58, 96, 96};
 
 inline std::vector<Entry> Entries() {
   const int buttonY = 306;
   return {
       {"GLOBAL", "FONTTTF", "", {}, "DejaVuSans.ttf"},
       {"MAINSCREENNEW", "Main", "", {}, "background.png"},
-      {"MAIN", "1", "btnPng_min", kMinimize, ""},
-      {"MAIN", "2", "btnPng_close", kClose, ""},
+      {"MAIN", "1", "btnPng_min", kMinimize, " "},
+      {"MAIN", "2", "btnPng_close", kClose, " "},
       {"MAIN", "3", "button", {444, buttonY, kBigButton.w, kBigButton.h}, "Next"},
       {"MAIN", "4", "button", {444, buttonY, kBigButton.w, kBigButton.h}, "Update"},
       {"MAIN", "5", "button", {444, buttonY, kBigButton.w, kBigButton.h}, "Done"},
@@ -58,20 +60,20 @@ inline std::vector<Entry> Entries() {
       {"TEXT", "PGMAIN_TEXT6", "main", {32, 256, 400, 32}, "Press F1 for help."},
       {"TEXT", "PGUPDATE_DONGLE", "heading", {184, 64, 400, 64}, "USB Dongle"},
       {"TEXT", "PGUPDATE_HEADSET", "heading", {184, 64, 400, 64}, "Headset"},
-      {"TEXT", "PGUPDATE_CONNECTED", "state", {184, 206, 400, 30}, "Connected"},
-      {"TEXT", "PGUPDATE_DISCONNECTED", "state", {184, 206, 400, 30}, "Disconnected"},
+      {"TEXT", "PGUPDATE_CONNECTED", "state", {2, 158, 142, 28}, "Connected"},
+      {"TEXT", "PGUPDATE_DISCONNECTED", "state", {2, 158, 142, 28}, "Disconnected"},
       {"TEXT", "PGUPDATE_TEXT", "text", {184, 134, 400, 30}, "Installed firmware:"},
       {"TEXT", "PGUPDATE_VER", "version", {184, 166, 400, 30}, "unknown"},
       {"TEXT", "PGUPDATING_UPDATING", "heading", {184, 64, 400, 64}, "Updating..."},
       {"TEXT", "PGUPDATING_TEXT1", "text", {184, 134, 400, 30}, "Do not unplug the dongle"},
       {"TEXT", "PGUPDATING_TEXT2", "text", {184, 166, 400, 30}, "or switch the headset off."},
-      {"TEXT", "PGUPDATING_SCHEDILE", "percent", {516, 258, 68, 32}, "0%"},
+      {"TEXT", "PGUPDATING_SCHEDILE", "percent", {36, 202, 65, 27}, "0%"},
       {"TEXT", "PGSUCCESS_SUCCESS", "heading", {184, 64, 400, 64}, "Complete"},
       {"TEXT", "PGSUCCESS_TEXT1", "text", {184, 134, 400, 30}, "The new firmware is installed."},
       {"TEXT", "PGSUCCESS_TEXT2", "text", {184, 166, 400, 30}, "Replug the dongle and switch"},
       {"TEXT", "PGSUCCESS_TEXT3", "text", {184, 198, 400, 30}, "the headset off and on again."},
       {"TEXT", "PGSUCCESS_TEXT4", "text", {184, 240, 400, 30}, "Press Done to finish."},
-      {"TEXT", "PGSUCCESS_VER", "version", {32, 210, 128, 28}, ""},
+      {"TEXT", "PGSUCCESS_VER", "version", {16, 160, 144, 28}, ""},
       {"PNG", "LOGO", "logo", kLogo, "logo.png"},
       {"PNG", "DONGLE", "device", kDevice, "dongle.png"},
       {"PNG", "HEADSET", "device", kDevice, "headset.png"},

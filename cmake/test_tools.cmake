@@ -1,0 +1,15 @@
+# Stand-ins for the outside pieces, for tests and the demo only: a presence
+# library that answers from a state file, and a burner that follows a script.
+# They are built into their own folder and never staged into the owner's install.
+set(TEST_TOOLS_DIR ${CMAKE_BINARY_DIR}/test-tools)
+add_library(TestCheckPidVid SHARED tools/test_presence/test_check_pid_vid.cpp)
+add_executable(fake_burner tools/fake_burner/fake_burner.cpp)
+if(WIN32)
+  set_target_properties(TestCheckPidVid PROPERTIES PREFIX "" OUTPUT_NAME CheckPidVid SUFFIX ".DLL"
+    RUNTIME_OUTPUT_DIRECTORY ${TEST_TOOLS_DIR})
+else()
+  set_target_properties(TestCheckPidVid PROPERTIES OUTPUT_NAME CheckPidVid LIBRARY_OUTPUT_DIRECTORY ${TEST_TOOLS_DIR}
+    CXX_VISIBILITY_PRESET hidden)
+  target_link_libraries(TestCheckPidVid PRIVATE ${CMAKE_DL_LIBS})
+endif()
+set_target_properties(fake_burner PROPERTIES OUTPUT_NAME burnPy RUNTIME_OUTPUT_DIRECTORY ${TEST_TOOLS_DIR})

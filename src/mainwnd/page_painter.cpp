@@ -1,0 +1,78 @@
+// The page painter: the skin's background, then the current page's texts and
+// pictures from the skin, then the controls on top.
+#include <cstdio>
+#include <cstring>
+
+#include "controls/bitmap_helpers.h"
+#include "mainwnd/nuvex_dlg.h"
+
+namespace {
+
+constexpr int kNear = 0, kCenter = 1, kFar = 2;
+constexpr uint32_t kWhite = 0xFFFFFF;
+constexpr uint32_t kGrey = 0x999999;
+
+}  // namespace
+
+void CNuvexDlg::OnPaint(Picture& frame, const Rect& dirty) {
+  // Outside a background smaller than the window the canvas is opaque black.
+  for (int y = 0; y < frame.Height(); ++y) {
+    uint32_t* row = reinterpret_cast<uint32_t*>(frame.Row(y));
+    std::fill(row, row + frame.Width(), 0xFF000000u);
+  }
+  CopyPicture(frame, Point{0, 0}, background_, Rect{0, 0, background_.Width(), background_.Height()});
+  PaintPage(frame);
+  controls_.Paint(frame, dirty);
+}
+
+void CNuvexDlg::PaintPage(Picture& canvas) {
+  const UpdateType type = values_.currentUpdateType;
+  const auto text = [&](const char16_t* key, int size, int alignment, uint32_t colour, const WString& replacement) {
+    skinPainter_.DrawSkinText(canvas, u"TEXT", key, size, alignment, colour, replacement);
+  };
+  const auto picture = [&](const char16_t* key) {
+    skinPainter_.DrawSkinPicture(canvas, u"PNG", key, values_.moduleDirectory);
+  };
+
+  text(u"TITILE", 16, kNear, kWhite, u"");
+  text(u"BOTTOM", 12, kNear, kGrey, u"");
+  picture(u"LOGO");
+  if (page_ != PGMAIN) {
+    if (type == DevDongle) picture(u"DONGLE");
+    if (type == DevHeadset) picture(u"HEADSET");
+  }
+
+  switch (page_) {
+    case PGMAIN:
+      for (const char16_t* key :
+           {u"PGMAIN_TEXT1", u"PGMAIN_TEXT2", u"PGMAIN_TEXT3", u"PGMAIN_TEXT4", u"PGMAIN_TEXT5", u"PGMAIN_TEXT6"})
+        text(key, 25, kNear, kWhite, u"");
+      break;
+    case PGUPDATE: {
+      if (type == DevDongle) text(u"PGUPDATE_DONGLE", 51, kNear, kWhite, u"");
+      if (type == DevHeadset) text(u"PGUPDATE_HEADSET", 51, kNear, kWhite, u"");
+      // Asked of the presence library at every paint, so an unplugged device shows at once.
+      const bool connected =
+          (type == DevDongle && presence_.IsDongleAttached()) || (type == DevHeadset && presence_.IsHeadsetAttached());
+      text(connected ? u"PGUPDATE_CONNECTED" : u"PGUPDATE_DISCONNECTED", 22, kFar, kWhite, u"");
+      text(u"PGUPDATE_TEXT", 22, kNear, kWhite, u"");
+      text(u"PGUPDATE_VER", 22, kNear, kWhite, values_.deviceVersion);
+      break;
+    }
+    case PGUPDATING: {
+      text(u"PGUPDATING_UPDATING", 51, kNear, kWhite, u"");
+      text(u"PGUPDATING_TEXT1", 22, kNear, kWhite, u"");
+      text(u"PGUPDATING_TEXT2", 22, kNear, kWhite, u"");
+      char percent[16];
+      std::snprintf(percent, sizeof percent, "%d%%", updateProgress_);
+      text(u"PGUPDATING_SCHEDILE", 22, kCenter, kWhite, AsciiToWide(percent));
+      break;
+    }
+    case PGSUCCESS:
+      text(u"PGSUCCESS_SUCCESS", 51, kNear, kWhite, u"");
+      for (const char16_t* key : {u"PGSUCCESS_TEXT1", u"PGSUCCESS_TEXT2", u"PGSUCCESS_TEXT3", u"PGSUCCESS_TEXT4"})
+        text(key, 22, kNear, kWhite, u"");
+      text(u"PGSUCCESS_VER", 22, kCenter, kWhite, values_.fileVersion);
+      break;
+  }
+}

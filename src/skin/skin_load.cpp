@@ -1,0 +1,99 @@
+// The skin load: the window's size from the background picture, the skin's font
+// name, and every control built from its entry in the configuration file.
+#include "mainwnd/nuvex_dlg.h"
+#include "skin/picture_set.h"
+#include "skin/skin_entries.h"
+
+namespace {
+
+struct ButtonTextStyle {
+  CPngListBtn& button;
+  int height;
+  uint32_t disabledColor;
+};
+
+}  // namespace
+
+WString CNuvexDlg::SkinsFolder() const { return values_.moduleDirectory + u"skins" + platform_.files.Separator(); }
+
+void CNuvexDlg::LoadSkin() {
+  skinFile_.SetPath(SkinsFolder() + u"skin.ini");
+  PictureSize size;
+  skinPainter_.LoadBackgroundPicture(SkinsFolder() + skinFile_.GetString(u"MAINSCREENNEW", u"Main", u""), background_,
+                                     &size);
+  // The window is one pixel narrower and lower than its picture.
+  platform_.window.MoveWindow(Rect{0, 0, size.width - 1, size.height - 1});
+  values_.skinFontName = skinFile_.GetString(u"GLOBAL", u"FONTTTF", u"Segoe UI");
+
+  CPngListBtn* const buttons[] = {&minimizeButton_, &closeButton_, &nextButton_, &updateButton_,
+                                  &doneButton_,     &backButton_,  &fileButton_};
+  char16_t key[2] = u"1";
+  for (CPngListBtn* button : buttons) {
+    BuildSkinButton(*button, u"MAIN", key);
+    ++key[0];
+  }
+  for (const ButtonTextStyle& style :
+       {ButtonTextStyle{nextButton_, 20, 0xAAAAAA}, ButtonTextStyle{updateButton_, 20, 0xAAAAAA},
+        ButtonTextStyle{doneButton_, 20, 0x464646}, ButtonTextStyle{backButton_, 20, 0x464646},
+        ButtonTextStyle{fileButton_, 19, 0x464646}}) {
+    style.button.fontHeight = style.height;
+    style.button.fontWeight = 700;
+    style.button.normalTextColor = style.button.overTextColor = style.button.downTextColor = 0xFFFFFF;
+    style.button.disabledTextColor = style.disabledColor;
+    style.button.Invalidate();
+  }
+  nextButton_.EnableWindow(false);
+
+  BuildSkinSlider(progressBar_, u"MAIN", u"8", 0, 100);
+  controlsBuilt_ = true;
+}
+
+void CNuvexDlg::BuildSkinButton(CPngListBtn& button, const WString& section, const WString& key) {
+  const LayoutEntry entry = ParseLayoutEntry(skinFile_.GetString(section, key, u""));
+  WString pictureName = entry.name;
+  WString iconName;
+  if (pictureName.find(u"btnPng") != WString::npos) {
+    const size_t underscore = pictureName.find(u'_');
+    iconName = underscore == WString::npos ? pictureName : pictureName.substr(underscore + 1);
+    pictureName = u"btnPng";
+  }
+  const PictureSet pictures =
+      LoadPictureSet(skinPainter_, platform_.files, SkinsFolder(), pictureName, entry.singlePicture);
+
+  button.MoveWindow(Rect{entry.left, entry.top, entry.right, entry.bottom});
+  button.SetBackground(background_);
+  button.SetPictures(pictures.normal, pictures.over, pictures.down, pictures.disable);
+  button.SetCaptionText(
+      {[this](Picture& target, const Rect& rect, int fontSize, uint32_t colorRef, const WString& text) {
+         skinPainter_.DrawListButtonText(target, rect, fontSize, colorRef, text);
+       },
+       MeasureInFace(platform_.text, values_.skinFontName)});
+  button.fontHeight = 15;
+  button.fontWeight = 100;
+  button.normalTextColor = 0x999999;
+  button.overTextColor = 0xFFFFFF;
+  button.downTextColor = 0x999999;
+  button.disabledTextColor = 0x464646;
+  button.Invalidate();
+  button.SetText(entry.text, 0, -1);
+  if (!iconName.empty()) {
+    // The icon set's disable picture has no use: a disabled button shows the normal icon.
+    const PictureSet icons = LoadPictureSet(skinPainter_, platform_.files, SkinsFolder(), iconName, false);
+    button.SetIcons(icons.normal, icons.over, icons.down);
+  }
+}
+
+void CNuvexDlg::BuildSkinSlider(CPngHSliderBar& slider, const WString& section, const WString& key, int minimum,
+                                int maximum) {
+  const LayoutEntry entry = ParseLayoutEntry(skinFile_.GetString(section, key, u""));
+  const PictureSet track =
+      LoadPictureSet(skinPainter_, platform_.files, SkinsFolder(), entry.name, entry.singlePicture);
+  const PictureSet thumb =
+      LoadPictureSet(skinPainter_, platform_.files, SkinsFolder(), entry.name + u"_bar", entry.singlePicture);
+  slider.Create(Rect{entry.left, entry.top, entry.right, entry.bottom}, kProgressBarId);
+  // Right of the thumb, left of it, and the whole track of a disabled slider.
+  slider.SetTrackPictures(track.normal, track.down, track.disable);
+  slider.SetThumbPictures(&thumb.normal, &thumb.over, &thumb.down, &thumb.disable, true);
+  slider.SetRange(minimum, maximum);
+  slider.SetBackground(background_);
+}

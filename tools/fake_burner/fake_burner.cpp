@@ -1,0 +1,57 @@
+// A stand-in burner for tests and the demo, built as "burnPy". It appends its
+// arguments to "burnPy.args" beside itself (one a line, a blank line after each
+// run), then follows "burnPy.script" beside itself, lines of key=value:
+//   seconds=N   sleep that long before writing
+//   text=T      write T to the error stream; \n and \r stand for line ends
+//   repeat=N    write the text N times
+// With no script it writes nothing and ends at once. It writes nothing into any device.
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <thread>
+
+namespace {
+
+std::string Folder(const char* program) {
+  std::string folder = program;
+  const size_t last = folder.find_last_of("\\/");
+  return last == std::string::npos ? std::string() : folder.substr(0, last + 1);
+}
+
+std::string Unescape(const std::string& text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\\' && i + 1 < text.size() && (text[i + 1] == 'n' || text[i + 1] == 'r')) {
+      out += text[++i] == 'n' ? '\n' : '\r';
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string folder = Folder(argv[0]);
+  {
+    std::ofstream args(folder + "burnPy.args", std::ios::app);
+    for (int i = 1; i < argc; ++i) args << argv[i] << '\n';
+    args << '\n';
+  }
+  double seconds = 0;
+  std::string text;
+  long repeat = 1;
+  std::ifstream script(folder + "burnPy.script");
+  for (std::string line; std::getline(script, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.rfind("seconds=", 0) == 0) seconds = std::stod(line.substr(8));
+    if (line.rfind("text=", 0) == 0) text = Unescape(line.substr(5));
+    if (line.rfind("repeat=", 0) == 0) repeat = std::stol(line.substr(7));
+  }
+  std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+  for (long i = 0; i < repeat; ++i) std::fwrite(text.data(), 1, text.size(), stderr);
+  std::fflush(stderr);
+  return 0;
+}

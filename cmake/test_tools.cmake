@@ -6,7 +6,7 @@ add_library(TestCheckPidVid SHARED tools/test_presence/test_check_pid_vid.cpp)
 add_executable(fake_burner tools/fake_burner/fake_burner.cpp)
 if(WIN32)
   set_target_properties(TestCheckPidVid PROPERTIES PREFIX "" OUTPUT_NAME CheckPidVid SUFFIX ".DLL"
-    RUNTIME_OUTPUT_DIRECTORY ${TEST_TOOLS_DIR})
+    RUNTIME_OUTPUT_DIRECTORY ${TEST_TOOLS_DIR} ARCHIVE_OUTPUT_DIRECTORY ${TEST_TOOLS_DIR})
 else()
   set_target_properties(TestCheckPidVid PROPERTIES OUTPUT_NAME CheckPidVid LIBRARY_OUTPUT_DIRECTORY ${TEST_TOOLS_DIR}
     CXX_VISIBILITY_PRESET hidden)

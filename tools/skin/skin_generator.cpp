@@ -1,5 +1,5 @@
 // Writes the default skin: skin.ini and every picture it names, drawn with cairo.
-// Usage: skin_generator <output folder>. The font and its licence are copied by
+// Usage: skin_generator <skin folder> <program icon folder>. The font and its licence are copied by
 // tools/skin/generate.sh.
 #include <cairo.h>
 
@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "skin_layout.h"
 
@@ -195,25 +196,70 @@ void Slider() {
     });
 }
 
+// The program's mark, a headset on an accent tile, drawn for a tile of 28 pixels.
+void DrawMark(cairo_t* cr) {
+  const double s = 28;
+  cairo_pattern_t* fill = cairo_pattern_create_linear(0, 0, s, s);
+  cairo_pattern_add_color_stop_rgb(fill, 0, kAccentLight.r, kAccentLight.g, kAccentLight.b);
+  cairo_pattern_add_color_stop_rgb(fill, 1, kAccentDark.r, kAccentDark.g, kAccentDark.b);
+  RoundedRect(cr, 0, 0, s, s, 7);
+  cairo_set_source(cr, fill);
+  cairo_fill(cr);
+  cairo_pattern_destroy(fill);
+  // A headband and two ear cups in white.
+  Set(cr, kWhite);
+  cairo_set_line_width(cr, 2.4);
+  cairo_arc(cr, s / 2.0, s / 2.0 + 2, 8, M_PI, 2 * M_PI);
+  cairo_stroke(cr);
+  RoundedRect(cr, 5, 15, 5, 8, 2);
+  RoundedRect(cr, s - 10, 15, 5, 8, 2);
+  cairo_fill(cr);
+}
+
 void Logo() {
   const int s = skin::kLogo.w;
   Picture("logo.png", s, s, [s](cairo_t* cr) {
-    cairo_pattern_t* fill = cairo_pattern_create_linear(0, 0, s, s);
-    cairo_pattern_add_color_stop_rgb(fill, 0, kAccentLight.r, kAccentLight.g, kAccentLight.b);
-    cairo_pattern_add_color_stop_rgb(fill, 1, kAccentDark.r, kAccentDark.g, kAccentDark.b);
-    RoundedRect(cr, 0, 0, s, s, 7);
-    cairo_set_source(cr, fill);
-    cairo_fill(cr);
-    cairo_pattern_destroy(fill);
-    // A headband and two ear cups in white.
-    Set(cr, kWhite);
-    cairo_set_line_width(cr, 2.4);
-    cairo_arc(cr, s / 2.0, s / 2.0 + 2, 8, M_PI, 2 * M_PI);
-    cairo_stroke(cr);
-    RoundedRect(cr, 5, 15, 5, 8, 2);
-    RoundedRect(cr, s - 10, 15, 5, 8, 2);
-    cairo_fill(cr);
+    cairo_scale(cr, s / 28.0, s / 28.0);
+    DrawMark(cr);
   });
+}
+
+// The program's icon: a PNG for the Linux window and an .ico whose images are
+// PNG-compressed, as Windows reads them since Vista.
+void ProgramIcon(const std::string& folder) {
+  const int sizes[] = {16, 24, 32, 48, 64, 256};
+  std::vector<std::string> images;
+  for (int size : sizes) {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size, size);
+    cairo_t* cr = cairo_create(surface);
+    cairo_scale(cr, size / 28.0, size / 28.0);
+    DrawMark(cr);
+    cairo_destroy(cr);
+    std::string png;
+    cairo_surface_write_to_png_stream(
+        surface,
+        [](void* closure, const unsigned char* data, unsigned int length) {
+          static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+          return CAIRO_STATUS_SUCCESS;
+        },
+        &png);
+    if (size == 256) cairo_surface_write_to_png(surface, (folder + "/HT40QUpdater.png").c_str());
+    cairo_surface_destroy(surface);
+    images.push_back(png);
+  }
+  std::string ico;
+  const auto put16 = [&](unsigned v) { ico += static_cast<char>(v & 0xFF), ico += static_cast<char>(v >> 8 & 0xFF); };
+  const auto put32 = [&](unsigned v) { put16(v & 0xFFFF), put16(v >> 16); };
+  put16(0), put16(1), put16(static_cast<unsigned>(images.size()));
+  unsigned offset = 6 + 16 * static_cast<unsigned>(images.size());
+  for (size_t i = 0; i < images.size(); ++i) {
+    const unsigned size = static_cast<unsigned>(sizes[i]) % 256;  // 0 stands for 256
+    ico += static_cast<char>(size), ico += static_cast<char>(size), ico += '\0', ico += '\0';
+    put16(1), put16(32), put32(static_cast<unsigned>(images[i].size())), put32(offset);
+    offset += static_cast<unsigned>(images[i].size());
+  }
+  for (const std::string& image : images) ico += image;
+  std::ofstream(folder + "/HT40QUpdater.ico", std::ios::binary) << ico;
 }
 
 void Headset() {
@@ -318,8 +364,8 @@ void SkinIni() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s <output folder>\n", argv[0]);
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: %s <skin folder> <program icon folder>\n", argv[0]);
     return 2;
   }
   g_folder = argv[1];
@@ -332,5 +378,6 @@ int main(int argc, char** argv) {
   Headset();
   Dongle();
   SkinIni();
+  ProgramIcon(argv[2]);
   return 0;
 }

@@ -80,4 +80,8 @@ if(UPDATER_GUI)
   add_executable(benchmarks bench/skin_drawing_bench.cpp)
   target_link_libraries(benchmarks PRIVATE updater_linux benchmark::benchmark)
   target_compile_definitions(benchmarks PRIVATE UPDATER_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  add_executable(page_benchmarks bench/page_bench.cpp src/platform/fake/window.cpp src/platform/fake/files.cpp
+                                 src/platform/fake/hid.cpp)
+  target_link_libraries(page_benchmarks PRIVATE updater_linux benchmark::benchmark)
+  target_compile_definitions(page_benchmarks PRIVATE UPDATER_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 endif()

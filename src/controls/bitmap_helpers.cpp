@@ -103,6 +103,7 @@ void Premultiply(Picture& picture) {
   const size_t count = static_cast<size_t>(picture.Width()) * static_cast<size_t>(picture.Height());
   for (size_t i = 0; i < count; ++i, pixel += 4) {
     const unsigned alpha = pixel[3];
+    if (alpha == 255) continue;  // most pixels are opaque and stay as they are
     for (int channel = 0; channel < 3; ++channel) {
       pixel[channel] = static_cast<uint8_t>(pixel[channel] * alpha / 255u);
     }

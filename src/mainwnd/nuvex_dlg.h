@@ -18,6 +18,7 @@
 #include "mainwnd/page_model.h"
 #include "mainwnd/ui_waits.h"
 #include "platform/platform.h"
+#include "skin/picture_set.h"
 #include "skin/skin_drawing.h"
 #include "skin/skin_file.h"
 #include "update/burner_runner.h"
@@ -60,9 +61,12 @@ class CNuvexDlg : public WindowEvents, private ControlOwner {
 
   // Skin.
   void LoadSkin();
-  void BuildSkinButton(CPngListBtn& button, const WString& section, const WString& key);
-  void BuildSkinSlider(CPngHSliderBar& slider, const WString& section, const WString& key, int minimum, int maximum);
-  void PaintPage(Picture& canvas);
+  // `cache` holds the pictures the skin load has already decoded.
+  void BuildSkinButton(CPngListBtn& button, const WString& section, const WString& key, PictureCache& cache);
+  void BuildSkinSlider(CPngHSliderBar& slider, const WString& section, const WString& key, int minimum, int maximum,
+                       PictureCache& cache);
+  // Draws the page's texts and pictures; with a clip, only those that meet it.
+  void PaintPage(Picture& canvas, const Rect* clip = nullptr);
   const Picture& Background() const { return background_; }
 
   // File choice.

@@ -1,7 +1,7 @@
 // The page painter: the skin's background, then the current page's texts and
 // pictures from the skin, then the controls on top.
+#include <algorithm>
 #include <cstdio>
-#include <cstring>
 
 #include "controls/bitmap_helpers.h"
 #include "mainwnd/nuvex_dlg.h"
@@ -14,24 +14,30 @@ constexpr uint32_t kGrey = 0x999999;
 
 }  // namespace
 
+// Only `dirty` reaches the screen, so only what meets it is composed again.
 void CNuvexDlg::OnPaint(Picture& frame, const Rect& dirty) {
+  const Rect area{std::max(dirty.left, 0), std::max(dirty.top, 0), std::min(dirty.right, frame.Width()),
+                  std::min(dirty.bottom, frame.Height())};
+  if (area.IsEmpty()) return;
   // Outside a background smaller than the window the canvas is opaque black.
-  for (int y = 0; y < frame.Height(); ++y) {
+  for (int y = area.top; y < area.bottom; ++y) {
     uint32_t* row = reinterpret_cast<uint32_t*>(frame.Row(y));
-    std::fill(row, row + frame.Width(), 0xFF000000u);
+    std::fill(row + area.left, row + area.right, 0xFF000000u);
   }
-  CopyPicture(frame, Point{0, 0}, background_, Rect{0, 0, background_.Width(), background_.Height()});
-  PaintPage(frame);
-  controls_.Paint(frame, dirty);
+  CopyPicture(frame, Point{area.left, area.top}, background_, area);
+  // One read of the skin file serves the whole paint; the next paint reads it anew.
+  const SkinFile::Snapshot snapshot(skinFile_);
+  PaintPage(frame, &area);
+  controls_.Paint(frame, area);
 }
 
-void CNuvexDlg::PaintPage(Picture& canvas) {
+void CNuvexDlg::PaintPage(Picture& canvas, const Rect* clip) {
   const UpdateType type = values_.currentUpdateType;
   const auto text = [&](const char16_t* key, int size, int alignment, uint32_t colour, const WString& replacement) {
-    skinPainter_.DrawSkinText(canvas, u"TEXT", key, size, alignment, colour, replacement);
+    skinPainter_.DrawSkinText(canvas, u"TEXT", key, size, alignment, colour, replacement, clip);
   };
   const auto picture = [&](const char16_t* key) {
-    skinPainter_.DrawSkinPicture(canvas, u"PNG", key, values_.moduleDirectory);
+    skinPainter_.DrawSkinPicture(canvas, u"PNG", key, values_.moduleDirectory, std::nullopt, clip);
   };
 
   text(u"TITILE", 16, kNear, kWhite, u"");

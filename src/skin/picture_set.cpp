@@ -6,17 +6,28 @@ constexpr size_t kLongestFindablePath = 259;
 
 bool Findable(Files& files, const WString& path) { return path.size() <= kLongestFindablePath && files.Exists(path); }
 
+void LoadCached(const SkinPainter& painter, PictureCache& cache, const WString& path, Picture& picture,
+                PictureSize* size) {
+  auto found = cache.find(path);
+  if (found == cache.end()) {
+    found = cache.emplace(path, std::pair<Picture, PictureSize>()).first;
+    painter.LoadPicture(path, found->second.first, &found->second.second);
+  }
+  picture = found->second.first;
+  if (size != nullptr) *size = found->second.second;
+}
+
 }  // namespace
 
 PictureSet LoadPictureSet(const SkinPainter& painter, Files& files, const WString& skinsFolder, const WString& name,
-                          bool singlePicture, PictureSize* size) {
+                          bool singlePicture, PictureCache& cache, PictureSize* size) {
   const WString prefix = skinsFolder + name;
   const WString normalPath = prefix + u"_normal.png";
   PictureSet set;
-  painter.LoadPicture(normalPath, set.normal, size);
+  LoadCached(painter, cache, normalPath, set.normal, size);
   const auto loadState = [&](const WString& suffix, Picture& picture) {
     const WString path = prefix + suffix;
-    painter.LoadPicture(!singlePicture && Findable(files, path) ? path : normalPath, picture);
+    LoadCached(painter, cache, !singlePicture && Findable(files, path) ? path : normalPath, picture, nullptr);
   };
   loadState(u"_over.png", set.over);
   loadState(u"_down.png", set.down);

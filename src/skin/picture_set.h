@@ -2,6 +2,9 @@
 // "_down.png" and "_disable.png" in the skins folder.
 #pragma once
 
+#include <map>
+#include <utility>
+
 #include "platform/files.h"
 #include "platform/picture.h"
 #include "skin/skin_drawing.h"
@@ -13,8 +16,12 @@ struct PictureSet {
   Picture disable;
 };
 
+// Pictures decoded once during one skin load, by path: the load asks for the
+// shared button set and the normal pictures many times over.
+using PictureCache = std::map<WString, std::pair<Picture, PictureSize>>;
+
 // A missing over, down or disable picture is the normal one; with the
 // single-picture flag only the normal file is read. A path longer than 259
 // characters counts as missing. `size` receives the normal picture's size.
 PictureSet LoadPictureSet(const SkinPainter& painter, Files& files, const WString& skinsFolder, const WString& name,
-                          bool singlePicture, PictureSize* size = nullptr);
+                          bool singlePicture, PictureCache& cache, PictureSize* size = nullptr);

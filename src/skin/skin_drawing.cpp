@@ -56,9 +56,15 @@ WString SkinPainter::ListButtonFontFile() const {
   return FontsFolderPath(currentDirectory_ ? currentDirectory_() : u"");
 }
 
+bool Intersects(const Rect& a, const Rect& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
 void SkinPainter::DrawSkinText(Picture& canvas, const WString& section, const WString& key, int fontSize, int alignment,
-                               uint32_t colorRef, const WString& text) const {
+                               uint32_t colorRef, const WString& text, const Rect* clip) const {
   const DrawEntry entry = ParseDrawEntry(skinFile_.GetString(section, key, u""));
+  // Texts are clipped to their rectangle, so one outside the clip leaves nothing to draw.
+  if (clip != nullptr && !Intersects(entry.rect, *clip)) return;
   TextStyle style;
   style.fontFile = PageFontFile();
   style.emSizePixels = static_cast<float>(fontSize);
@@ -78,8 +84,10 @@ void SkinPainter::DrawListButtonText(Picture& canvas, const Rect& rect, int font
 }
 
 void SkinPainter::DrawSkinPicture(Picture& canvas, const WString& section, const WString& key,
-                                  const WString& baseDirectory, const std::optional<Rect>& rect) const {
+                                  const WString& baseDirectory, const std::optional<Rect>& rect,
+                                  const Rect* clip) const {
   const DrawEntry entry = ParseDrawEntry(skinFile_.GetString(section, key, u""));
+  if (clip != nullptr && !Intersects(rect ? *rect : entry.rect, *clip)) return;
   WString path = baseDirectory;
   path += u"skins";
   path += separator_;

@@ -40,7 +40,7 @@ class SkinPainter {
   // entry's text. Every backslash-r-backslash-n written in the text becomes a blank
   // and a line break. `alignment`: 0 near, 1 centre, 2 far.
   void DrawSkinText(Picture& canvas, const WString& section, const WString& key, int fontSize, int alignment,
-                    uint32_t colorRef, const WString& text) const;
+                    uint32_t colorRef, const WString& text, const Rect* clip = nullptr) const;
 
   // A list button's caption, centred in `rect`, in the skin font found under the
   // current directory; no entry is read and the text is drawn as given.
@@ -49,9 +49,10 @@ class SkinPainter {
 
   // Draws the picture named by the drawing entry `key` of `section` (a path under
   // baseDirectory + "skins"), scaled into the entry's rectangle or into `rect` when
-  // given. A missing or undecodable picture draws nothing.
+  // given. A missing or undecodable picture draws nothing. Both drawings skip an
+  // entry whose rectangle lies wholly outside `clip`, when one is given.
   void DrawSkinPicture(Picture& canvas, const WString& section, const WString& key, const WString& baseDirectory,
-                       const std::optional<Rect>& rect = std::nullopt) const;
+                       const std::optional<Rect>& rect = std::nullopt, const Rect* clip = nullptr) const;
 
   // Decodes `path` into `picture`, premultiplied; a missing or undecodable file
   // gives an empty picture of size 0 x 0.
@@ -74,6 +75,9 @@ class SkinPainter {
   const WString& skinFontName_;
   std::function<WString()> currentDirectory_;
 };
+
+// Whether the two rectangles share a pixel.
+bool Intersects(const Rect& a, const Rect& b);
 
 // Every four-character sequence backslash, r, backslash, n in `text` replaced by a
 // blank, a carriage return and a line feed.

@@ -30,12 +30,20 @@ WString DefaultResult(const WString& defaultValue) {
 
 }  // namespace
 
-WString SkinFile::GetString(const WString& section, const WString& key, const WString& defaultValue) const {
-  if (path_.empty()) return DefaultResult(defaultValue);
+SkinFile::Snapshot::Snapshot(const SkinFile& file) : file_(file) { file_.held_ = file_.ReadText(); }
+
+std::optional<WString> SkinFile::ReadText() const {
+  if (path_.empty()) return std::nullopt;
   const auto bytes = files_.ReadWholeFile(path_);
-  if (!bytes) return DefaultResult(defaultValue);
-  const WString text = DecodeProfileBytes(*bytes, codepage_);
-  const auto value = FindProfileValue(text, UpToNul(section), UpToNul(key));
+  if (!bytes) return std::nullopt;
+  return DecodeProfileBytes(*bytes, codepage_);
+}
+
+WString SkinFile::GetString(const WString& section, const WString& key, const WString& defaultValue) const {
+  std::optional<WString> read;
+  const std::optional<WString>& text = held_ ? *held_ : (read = ReadText());
+  if (!text) return DefaultResult(defaultValue);
+  const auto value = FindProfileValue(*text, UpToNul(section), UpToNul(key));
   if (!value) return DefaultResult(defaultValue);
   return Cut(UpToNul(WithoutQuotes(*value)));
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 
 #include "platform/codepage.h"
 #include "platform/files.h"
@@ -27,8 +28,25 @@ class SkinFile {
   // requested name ends before its first NUL.
   WString GetString(const WString& section, const WString& key, const WString& defaultValue) const;
 
+  // While a snapshot is held, lookups read the file as it was when the snapshot
+  // was taken: one read serves a whole paint, and the next paint reads anew.
+  class Snapshot {
+   public:
+    explicit Snapshot(const SkinFile& file);
+    ~Snapshot() { file_.held_.reset(); }
+    Snapshot(const Snapshot&) = delete;
+    Snapshot& operator=(const Snapshot&) = delete;
+
+   private:
+    const SkinFile& file_;
+  };
+
  private:
+  std::optional<WString> ReadText() const;
+
   Files& files_;
   Codepage& codepage_;
   WString path_;
+  // Set while a snapshot is held: the file's decoded text, or nullopt for no file.
+  mutable std::optional<std::optional<WString>> held_;
 };

@@ -25,11 +25,12 @@ void CNuvexDlg::LoadSkin() {
   platform_.window.MoveWindow(Rect{0, 0, size.width - 1, size.height - 1});
   values_.skinFontName = skinFile_.GetString(u"GLOBAL", u"FONTTTF", u"Segoe UI");
 
+  PictureCache cache;
   CPngListBtn* const buttons[] = {&minimizeButton_, &closeButton_, &nextButton_, &updateButton_,
                                   &doneButton_,     &backButton_,  &fileButton_};
   char16_t key[2] = u"1";
   for (CPngListBtn* button : buttons) {
-    BuildSkinButton(*button, u"MAIN", key);
+    BuildSkinButton(*button, u"MAIN", key, cache);
     ++key[0];
   }
   for (const ButtonTextStyle& style :
@@ -44,11 +45,11 @@ void CNuvexDlg::LoadSkin() {
   }
   nextButton_.EnableWindow(false);
 
-  BuildSkinSlider(progressBar_, u"MAIN", u"8", 0, 100);
+  BuildSkinSlider(progressBar_, u"MAIN", u"8", 0, 100, cache);
   controlsBuilt_ = true;
 }
 
-void CNuvexDlg::BuildSkinButton(CPngListBtn& button, const WString& section, const WString& key) {
+void CNuvexDlg::BuildSkinButton(CPngListBtn& button, const WString& section, const WString& key, PictureCache& cache) {
   const LayoutEntry entry = ParseLayoutEntry(skinFile_.GetString(section, key, u""));
   WString pictureName = entry.name;
   WString iconName;
@@ -58,7 +59,7 @@ void CNuvexDlg::BuildSkinButton(CPngListBtn& button, const WString& section, con
     pictureName = u"btnPng";
   }
   const PictureSet pictures =
-      LoadPictureSet(skinPainter_, platform_.files, SkinsFolder(), pictureName, entry.singlePicture);
+      LoadPictureSet(skinPainter_, platform_.files, SkinsFolder(), pictureName, entry.singlePicture, cache);
 
   button.MoveWindow(Rect{entry.left, entry.top, entry.right, entry.bottom});
   button.SetBackground(background_);
@@ -78,18 +79,18 @@ void CNuvexDlg::BuildSkinButton(CPngListBtn& button, const WString& section, con
   button.SetText(entry.text, 0, -1);
   if (!iconName.empty()) {
     // The icon set's disable picture has no use: a disabled button shows the normal icon.
-    const PictureSet icons = LoadPictureSet(skinPainter_, platform_.files, SkinsFolder(), iconName, false);
+    const PictureSet icons = LoadPictureSet(skinPainter_, platform_.files, SkinsFolder(), iconName, false, cache);
     button.SetIcons(icons.normal, icons.over, icons.down);
   }
 }
 
 void CNuvexDlg::BuildSkinSlider(CPngHSliderBar& slider, const WString& section, const WString& key, int minimum,
-                                int maximum) {
+                                int maximum, PictureCache& cache) {
   const LayoutEntry entry = ParseLayoutEntry(skinFile_.GetString(section, key, u""));
   const PictureSet track =
-      LoadPictureSet(skinPainter_, platform_.files, SkinsFolder(), entry.name, entry.singlePicture);
+      LoadPictureSet(skinPainter_, platform_.files, SkinsFolder(), entry.name, entry.singlePicture, cache);
   const PictureSet thumb =
-      LoadPictureSet(skinPainter_, platform_.files, SkinsFolder(), entry.name + u"_bar", entry.singlePicture);
+      LoadPictureSet(skinPainter_, platform_.files, SkinsFolder(), entry.name + u"_bar", entry.singlePicture, cache);
   slider.Create(Rect{entry.left, entry.top, entry.right, entry.bottom}, kProgressBarId);
   // Right of the thumb, left of it, and the whole track of a disabled slider.
   slider.SetTrackPictures(track.normal, track.down, track.disable);

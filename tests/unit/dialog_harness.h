@@ -67,6 +67,7 @@ class ScriptedBurners {
   // The fake process runner's behaviour, on the burner worker's thread.
   std::optional<std::string> Run() {
     std::unique_lock<std::mutex> lock(mutex_);
+    if (closing_) return std::string();
     Script script = scripts_.empty() ? Script{} : scripts_.front();
     if (!scripts_.empty()) scripts_.pop_front();
     if (!script.errorStream) {
@@ -76,7 +77,7 @@ class ScriptedBurners {
     const int run = started_++;
     ends_[run] = clock_.TickCount() + script.durationMs;
     ++blocked_;
-    changed_.wait(lock, [&] { return released_.count(run) != 0; });
+    changed_.wait(lock, [&] { return closing_ || released_.count(run) != 0; });
     --blocked_;
     ++finished_;
     ++finishedScripted_;
@@ -102,11 +103,19 @@ class ScriptedBurners {
     return started_;
   }
 
-  // Ends every burner still running, so no worker outlives the test's fakes.
-  void ReleaseAll() {
+  // Ends every burner still running and lets none wait any more, so no worker
+  // outlives the test's fakes. Every queued script is taken first: each stands
+  // for a burner the test started, whose worker may not have come in yet.
+  void Close() {
+    for (int i = 0; i < 20000 && Pending() > 0; ++i) std::this_thread::sleep_for(std::chrono::microseconds(100));
     std::lock_guard<std::mutex> lock(mutex_);
-    for (const auto& entry : ends_) released_.insert(entry.first);
+    closing_ = true;
     changed_.notify_all();
+  }
+
+  int Pending() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return static_cast<int>(scripts_.size());
   }
 
   // Burners waiting for their time to come.
@@ -136,6 +145,7 @@ class ScriptedBurners {
   int started_ = 0;
   int finished_ = 0;
   int blocked_ = 0;
+  bool closing_ = false;
   int finishedScripted_ = 0;
 };
 
@@ -155,7 +165,7 @@ class DialogHarness : public ::testing::Test {
   }
 
   ~DialogHarness() override {
-    burners_.ReleaseAll();
+    burners_.Close();
     EXPECT_TRUE(burners_.WaitNoneBlocked());
     // A released worker still logs its line; give it the moment it needs before the fakes go.
     std::this_thread::sleep_for(std::chrono::milliseconds(20));

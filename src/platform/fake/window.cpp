@@ -29,11 +29,10 @@ void FakeWindowHost::MoveWindow(const Rect& screenRect) {
 }
 
 void FakeWindowHost::Post(std::function<void()> task) {
-  {
-    std::lock_guard<std::mutex> lock(postedMutex_);
-    posted_.push_back(std::move(task));
-    ++postedTotal_;
-  }
+  // Notified under the lock: once the test has seen the task, the host may go at once.
+  std::lock_guard<std::mutex> lock(postedMutex_);
+  posted_.push_back(std::move(task));
+  ++postedTotal_;
   postedSignal_.notify_all();
 }
 

@@ -2,20 +2,46 @@
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
 
+#include <cstdio>
+
 namespace {
 
 constexpr int kLargestSide = 8192;
 
+// Refuses an insane size as soon as the header has told it, before the pixels
+// are allocated: the loader is then asked for a one-pixel picture and abandoned.
+void OnSizePrepared(GdkPixbufLoader* loader, gint width, gint height, gpointer refused) {
+  if (width > 0 && height > 0 && width <= kLargestSide && height <= kLargestSide) return;
+  *static_cast<bool*>(refused) = true;
+  gdk_pixbuf_loader_set_size(loader, 1, 1);
+}
+
+// The decoded picture, or null; the caller owns it.
+GdkPixbuf* Decode(const std::string& path) {
+  FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return nullptr;
+  GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
+  bool refused = false;
+  g_signal_connect(loader, "size-prepared", G_CALLBACK(OnSizePrepared), &refused);
+  bool fed = true;
+  guchar buffer[65536];
+  size_t read = 0;
+  while (fed && !refused && (read = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+    fed = gdk_pixbuf_loader_write(loader, buffer, read, nullptr);
+  std::fclose(file);
+  const bool closed = gdk_pixbuf_loader_close(loader, nullptr);
+  GdkPixbuf* pixbuf = fed && closed && !refused ? gdk_pixbuf_loader_get_pixbuf(loader) : nullptr;
+  if (pixbuf != nullptr) g_object_ref(pixbuf);
+  g_object_unref(loader);
+  return pixbuf;
+}
+
 }  // namespace
 
 Picture LinuxImageDecoder::DecodePicture(const WString& path) {
-  const std::string narrow = Utf16ToUtf8(path);
-  int width = 0, height = 0;
-  if (gdk_pixbuf_get_file_info(narrow.c_str(), &width, &height) == nullptr || width <= 0 || height <= 0 ||
-      width > kLargestSide || height > kLargestSide)
-    return Picture();
-  GdkPixbuf* pixbuf = gdk_pixbuf_new_from_file(narrow.c_str(), nullptr);
+  GdkPixbuf* pixbuf = Decode(Utf16ToUtf8(path));
   if (pixbuf == nullptr) return Picture();
+  int width = 0, height = 0;
   width = gdk_pixbuf_get_width(pixbuf);
   height = gdk_pixbuf_get_height(pixbuf);
   const bool alpha = gdk_pixbuf_get_has_alpha(pixbuf);

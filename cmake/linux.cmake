@@ -80,8 +80,14 @@ if(UPDATER_GUI)
   add_executable(benchmarks bench/skin_drawing_bench.cpp)
   target_link_libraries(benchmarks PRIVATE updater_linux benchmark::benchmark)
   target_compile_definitions(benchmarks PRIVATE UPDATER_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-  add_executable(page_benchmarks bench/page_bench.cpp src/platform/fake/window.cpp src/platform/fake/files.cpp
-                                 src/platform/fake/hid.cpp)
-  target_link_libraries(page_benchmarks PRIVATE updater_linux benchmark::benchmark)
+  # The dialog's skin load and page paints with the real text and pictures.
+  add_executable(page_benchmarks bench/page_bench.cpp)
+  target_link_libraries(page_benchmarks PRIVATE updater_linux updater_fake benchmark::benchmark)
   target_compile_definitions(page_benchmarks PRIVATE UPDATER_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+
+  # The device watch's probing: on the fakes, and with the staged presence library really loaded.
+  add_executable(device_benchmarks bench/device_bench.cpp)
+  target_link_libraries(device_benchmarks PRIVATE updater_linux updater_fake benchmark::benchmark)
+  target_compile_definitions(device_benchmarks PRIVATE PRESENCE_LIBRARY_PATH="${STAGE_DIR}/libCheckPidVid.so")
+  add_dependencies(device_benchmarks CheckPidVid)
 endif()

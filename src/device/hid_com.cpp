@@ -16,32 +16,38 @@ constexpr uint32_t kReplyWaitMs = 30;
 constexpr uint8_t kVersionRequest[] = {0xFF, 0x0A, 0x00, 0xFD, 0x04, 0x07, 0x00, 0x05, 0x02, 0x05};
 static_assert(sizeof(kVersionRequest) <= kVersionReportSize);
 
-std::unique_ptr<HidDevice> OpenAnyAccess(Hid& hid, const WString& path) {
-  if (auto device = hid.Open(path, Hid::Access::kReadWrite)) return device;
-  return hid.Open(path, Hid::Access::kNone);
-}
-
-bool IsVersionCollection(HidDevice& device, uint16_t pid) {
-  HidAttributes attributes;
-  if (!device.ReadAttributes(attributes)) return false;
+bool IsVersionCollection(const HidAttributes& attributes, uint16_t pid) {
   return attributes.vendorId == kOwnVendorId && attributes.productId == pid &&
          attributes.usagePage == kVendorUsagePage && attributes.usage == kVersionUsage;
 }
 
 }  // namespace
 
-CHIDCom::CHIDCom(Hid& hid, Clock& clock) : hid_(hid), clock_(clock) {}
+CHIDCom::CHIDCom(Hid& hid, Clock& clock, DiagnosticLog* log) : hid_(hid), clock_(clock), log_(log) {}
 
 bool CHIDCom::OpenDevice(uint16_t pid) {
   device_.reset();
   for (const WString& path : hid_.EnumerateCollections()) {
-    std::unique_ptr<HidDevice> device = OpenAnyAccess(hid_, path);
-    if (!device) continue;
+    HidOpenResult opened = hid_.Open(path, Hid::Access::kReadWrite);
+    const bool refused = opened.status == HidOpenStatus::kRefused;
+    if (!opened.device) opened = hid_.Open(path, Hid::Access::kNone);
+    if (!opened.device) continue;
+    HidAttributes attributes;
+    const bool read = opened.device->ReadAttributes(attributes);
+    if (read && refused) NoteRefused(path, attributes);
     // A match replaces (and so closes) the one kept before; a non-match is
     // closed as it goes out of scope.
-    if (IsVersionCollection(*device, pid)) device_ = std::move(device);
+    if (read && IsVersionCollection(attributes, pid)) device_ = std::move(opened.device);
   }
   return device_ != nullptr;
+}
+
+void CHIDCom::NoteRefused(const WString& path, const HidAttributes& attributes) {
+  // Only the own vendors' vendor-defined collections are ours to speak to;
+  // keyboards and mice, also the devices' own, are closed to us by design.
+  const bool ownVendor = attributes.vendorId == kOwnVendorId || attributes.vendorId == kPartnerVendorId;
+  if (log_ == nullptr || !ownVendor || attributes.usagePage < kVendorUsagePage) return;
+  log_->Write(u"HID: access to " + path + u" refused; " + hid_.RefusedAdvice());
 }
 
 WString CHIDCom::QueryVersion(uint16_t pid) {

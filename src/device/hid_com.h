@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "app/diagnostic_log.h"
 #include "device/version_reply.h"
 #include "platform/clock.h"
 #include "platform/hid.h"
@@ -11,7 +12,9 @@
 
 class CHIDCom {
  public:
-  CHIDCom(Hid& hid, Clock& clock);
+  // With a log, a collection of one of the own vendors that refuses a
+  // read-write open is named there once per OpenDevice, with the backend's advice.
+  CHIDCom(Hid& hid, Clock& clock, DiagnosticLog* log = nullptr);
   CHIDCom(const CHIDCom&) = delete;
   CHIDCom& operator=(const CHIDCom&) = delete;
 
@@ -26,7 +29,10 @@ class CHIDCom {
   WString QueryVersion(uint16_t pid);
 
  private:
+  void NoteRefused(const WString& path, const HidAttributes& attributes);
+
   Hid& hid_;
   Clock& clock_;
+  DiagnosticLog* log_;
   std::unique_ptr<HidDevice> device_;
 };

@@ -16,17 +16,17 @@ void CNuvexDlg::StartDevicePoll() {
   // A superseded poll runs to its end and then applies nothing.
   const uint32_t generation = ++pollGeneration_;
   std::thread([probe = presence_, &hid = platform_.hid, &clock = platform_.clock, &window = platform_.window,
-               shared = pollShared_, generation] {
+               log = &log_, shared = pollShared_, generation] {
     const bool dongle = probe.IsDongleAttached();
     const bool headset = probe.IsHeadsetAttached();
     UpdateType kind = NODEVICE;
     WString version;
     if (headset) {
       kind = DevHeadset;
-      version = CHIDCom(hid, clock).QueryVersion(kHeadsetPid);
+      version = CHIDCom(hid, clock, log).QueryVersion(kHeadsetPid);
     } else if (dongle) {
       kind = DevDongle;
-      version = CHIDCom(hid, clock).QueryVersion(kDonglePid);
+      version = CHIDCom(hid, clock, log).QueryVersion(kDonglePid);
     }
     window.Post([shared, kind, version, generation] {
       if (shared->dialog != nullptr) shared->dialog->ApplyDevicePoll(kind, version, generation);

@@ -23,11 +23,22 @@ class HidDevice {
   virtual bool GetFeature(uint8_t* report, size_t length) = 0;
 };
 
+// How an open ended. A collection that is there but closed to this user
+// (kRefused) is told apart from one that has gone or cannot be opened (kGone).
+enum class HidOpenStatus { kOpened, kGone, kRefused };
+
+struct HidOpenResult {
+  std::unique_ptr<HidDevice> device;  // set exactly when status is kOpened
+  HidOpenStatus status = HidOpenStatus::kGone;
+};
+
 class Hid {
  public:
   enum class Access { kReadWrite, kNone };
   virtual ~Hid() = default;
   // Paths of every present HID collection, in the system's enumeration order.
   virtual std::vector<WString> EnumerateCollections() = 0;
-  virtual std::unique_ptr<HidDevice> Open(const WString& path, Access access) = 0;
+  virtual HidOpenResult Open(const WString& path, Access access) = 0;
+  // What the owner can do about a kRefused open, for the diagnostic log.
+  virtual WString RefusedAdvice() const = 0;
 };

@@ -18,6 +18,7 @@ class FakeHidDevice : public HidDevice {
   bool SetFeature(const uint8_t* report, size_t length) override {
     if (!readWrite_) return false;
     lastRequest_.assign(report, report + length);
+    std::lock_guard<std::mutex> lock(hid_.mutex_);
     hid_.requests_.push_back(lastRequest_);
     return true;
   }
@@ -37,6 +38,7 @@ class FakeHidDevice : public HidDevice {
 };
 
 std::vector<WString> FakeHid::EnumerateCollections() {
+  std::lock_guard<std::mutex> lock(mutex_);
   std::vector<WString> paths;
   for (const auto& collection : collections_) {
     if (std::find(unplugged_.begin(), unplugged_.end(), collection.path) != unplugged_.end()) continue;
@@ -46,14 +48,15 @@ std::vector<WString> FakeHid::EnumerateCollections() {
   return paths;
 }
 
-std::unique_ptr<HidDevice> FakeHid::Open(const WString& path, Access access) {
-  if (std::find(unplugged_.begin(), unplugged_.end(), path) != unplugged_.end()) return nullptr;
+HidOpenResult FakeHid::Open(const WString& path, Access access) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (std::find(unplugged_.begin(), unplugged_.end(), path) != unplugged_.end()) return {};
   for (const auto& collection : collections_) {
     if (collection.path != path) continue;
-    if (collection.openRefused) return nullptr;
-    if (access == Access::kReadWrite && collection.readWriteRefused) return nullptr;
+    if (collection.openRefused || (access == Access::kReadWrite && collection.readWriteRefused))
+      return {nullptr, HidOpenStatus::kRefused};
     openedPaths_.push_back(path);
-    return std::make_unique<FakeHidDevice>(*this, collection, access == Access::kReadWrite);
+    return {std::make_unique<FakeHidDevice>(*this, collection, access == Access::kReadWrite), HidOpenStatus::kOpened};
   }
-  return nullptr;
+  return {};
 }

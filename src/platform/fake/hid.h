@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -14,8 +15,8 @@ class FakeHid : public Hid {
   struct Collection {
     WString path;
     HidAttributes attributes;
-    bool readWriteRefused = false;      // only a no-access open succeeds
-    bool openRefused = false;           // neither open succeeds
+    bool readWriteRefused = false;      // a read-write open is refused; a no-access open succeeds
+    bool openRefused = false;           // every open is refused
     bool vanishesAfterListing = false;  // listed once, then unplugged before any open
     bool attributesUnreadable = false;  // opens, but its attributes cannot be read
     std::function<std::vector<uint8_t>(const std::vector<uint8_t>& request)> answer;
@@ -23,7 +24,8 @@ class FakeHid : public Hid {
 
   void AddCollection(Collection collection) { collections_.push_back(std::move(collection)); }
   std::vector<WString> EnumerateCollections() override;
-  std::unique_ptr<HidDevice> Open(const WString& path, Access access) override;
+  HidOpenResult Open(const WString& path, Access access) override;
+  WString RefusedAdvice() const override { return u"grant access to the device"; }
 
   int OpenHandles() const { return openHandles_; }
   const std::vector<std::vector<uint8_t>>& Requests() const { return requests_; }
@@ -32,7 +34,9 @@ class FakeHid : public Hid {
  private:
   friend class FakeHidDevice;
   std::vector<Collection> collections_;
-  int openHandles_ = 0;
+  // Polls may run side by side: listing and opening are serialised.
+  std::mutex mutex_;
+  std::atomic<int> openHandles_{0};
   std::vector<std::vector<uint8_t>> requests_;
   std::vector<WString> openedPaths_;
   std::vector<WString> unplugged_;

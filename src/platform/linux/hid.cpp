@@ -1,9 +1,15 @@
 #include "platform/linux/hid.h"
 
+#include <fcntl.h>
 #include <hidapi/hidapi.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 namespace {
+
+constexpr uint16_t kFirstVendorUsagePage = 0xFF00;
 
 class LinuxHidDevice : public HidDevice {
  public:
@@ -27,6 +33,18 @@ class LinuxHidDevice : public HidDevice {
   HidAttributes attributes_;
 };
 
+// hidapi does not say why an open failed; the node is asked once more directly.
+HidOpenStatus WhyNotOpened(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDWR | O_CLOEXEC);
+  const int error = errno;
+  if (fd >= 0) {
+    // Opened now after all: whatever stopped hidapi is not the access rights.
+    close(fd);
+    return HidOpenStatus::kGone;
+  }
+  return error == EACCES || error == EPERM ? HidOpenStatus::kRefused : HidOpenStatus::kGone;
+}
+
 }  // namespace
 
 LinuxHid::LinuxHid() { hid_init(); }
@@ -39,30 +57,41 @@ std::vector<WString> LinuxHid::EnumerateCollections() {
   enumerated_.clear();
   hid_device_info* list = hid_enumerate(0, 0);
   for (hid_device_info* info = list; info != nullptr; info = info->next) {
+    // hidapi lists a node once per top-level collection; the node is one path,
+    // known by its first vendor-defined collection if it has one.
     const WString path = Utf8ToUtf16(info->path);
-    enumerated_[path] = HidAttributes{info->vendor_id, info->product_id, info->usage_page, info->usage};
-    paths.push_back(path);
+    const HidAttributes attributes{info->vendor_id, info->product_id, info->usage_page, info->usage};
+    const auto [entry, added] = enumerated_.emplace(path, attributes);
+    if (added) {
+      paths.push_back(path);
+    } else if (entry->second.usagePage < kFirstVendorUsagePage && attributes.usagePage >= kFirstVendorUsagePage) {
+      entry->second = attributes;
+    }
   }
   hid_free_enumeration(list);
   return paths;
 }
 
-std::unique_ptr<HidDevice> LinuxHid::Open(const WString& path, Access access) {
+HidOpenResult LinuxHid::Open(const WString& path, Access access) {
   HidAttributes attributes;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     const auto found = enumerated_.find(path);
-    if (found == enumerated_.end()) return nullptr;
+    if (found == enumerated_.end()) return {};
     attributes = found->second;
   }
   const std::string narrow = Utf16ToUtf8(path);
   if (access == Access::kReadWrite) {
     hid_device* device = hid_open_path(narrow.c_str());
-    if (device == nullptr) return nullptr;
-    return std::make_unique<LinuxHidDevice>(device, attributes);
+    if (device == nullptr) return {nullptr, WhyNotOpened(narrow)};
+    return {std::make_unique<LinuxHidDevice>(device, attributes), HidOpenStatus::kOpened};
   }
   // Without access rights the node can still be seen; the attributes come from the enumeration.
   struct stat info {};
-  if (stat(narrow.c_str(), &info) != 0) return nullptr;
-  return std::make_unique<LinuxHidDevice>(nullptr, attributes);
+  if (stat(narrow.c_str(), &info) != 0) return {};
+  return {std::make_unique<LinuxHidDevice>(nullptr, attributes), HidOpenStatus::kOpened};
+}
+
+WString LinuxHid::RefusedAdvice() const {
+  return u"the udev rule is missing, install packaging/linux/70-ht40q-updater.rules";
 }

@@ -11,7 +11,8 @@ class LinuxHid : public Hid {
   LinuxHid();
   ~LinuxHid() override;
   std::vector<WString> EnumerateCollections() override;
-  std::unique_ptr<HidDevice> Open(const WString& path, Access access) override;
+  HidOpenResult Open(const WString& path, Access access) override;
+  WString RefusedAdvice() const override;
 
  private:
   std::mutex mutex_;

@@ -64,10 +64,13 @@ std::vector<WString> Win32Hid::EnumerateCollections() {
   return paths;
 }
 
-std::unique_ptr<HidDevice> Win32Hid::Open(const WString& path, Access access) {
+HidOpenResult Win32Hid::Open(const WString& path, Access access) {
   const DWORD rights = access == Access::kReadWrite ? GENERIC_READ | GENERIC_WRITE : 0;
   HANDLE handle =
       CreateFileW(ToWide(path).c_str(), rights, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return nullptr;
-  return std::make_unique<Win32HidDevice>(handle);
+  if (handle == INVALID_HANDLE_VALUE)
+    return {nullptr, GetLastError() == ERROR_ACCESS_DENIED ? HidOpenStatus::kRefused : HidOpenStatus::kGone};
+  return {std::make_unique<Win32HidDevice>(handle), HidOpenStatus::kOpened};
 }
+
+WString Win32Hid::RefusedAdvice() const { return u"another program holds the device or this user may not open it"; }

@@ -6,5 +6,6 @@
 class Win32Hid : public Hid {
  public:
   std::vector<WString> EnumerateCollections() override;
-  std::unique_ptr<HidDevice> Open(const WString& path, Access access) override;
+  HidOpenResult Open(const WString& path, Access access) override;
+  WString RefusedAdvice() const override;
 };

@@ -52,6 +52,8 @@ if(UPDATER_GUI)
   target_include_directories(linux_backend_tests PRIVATE tools)
   target_compile_definitions(linux_backend_tests PRIVATE UPDATER_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                                                          UPDATER_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  target_compile_definitions(linux_backend_tests PRIVATE TEST_TOOLS_DIR="${CMAKE_BINARY_DIR}/test-tools")
+  target_link_libraries(linux_backend_tests PRIVATE updater_fake)
   gtest_discover_tests(linux_backend_tests DISCOVERY_TIMEOUT 60)
 
   add_test(NAME e2e_linux_start_stop

@@ -27,7 +27,10 @@ target_compile_options(gtest_main PRIVATE -w)
 
 file(GLOB WIN32_TEST_SOURCES CONFIGURE_DEPENDS tests/win32/*.cpp)
 add_executable(win32_backend_tests ${WIN32_TEST_SOURCES})
-target_link_libraries(win32_backend_tests PRIVATE updater_win32 gtest gtest_main)
+file(GLOB FAKE_SOURCES CONFIGURE_DEPENDS src/platform/fake/*.cpp)
+add_library(updater_fake STATIC ${FAKE_SOURCES})
+target_link_libraries(updater_fake PUBLIC updater_core)
+target_link_libraries(win32_backend_tests PRIVATE updater_win32 updater_fake gtest gtest_main)
 target_compile_definitions(win32_backend_tests PRIVATE UPDATER_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                                                        UPDATER_BINARY_DIR="${CMAKE_BINARY_DIR}")
 add_test(NAME win32_backend_tests COMMAND win32_backend_tests)

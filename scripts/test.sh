@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds both programs and every test configuration, then runs every test:
 # the unit tests (plain and under ASan + UBSan), the Linux backend and
-# end-to-end tests under Xvfb, and the Windows backend and end-to-end tests under Wine.
+# end-to-end tests under Xvfb, the Windows backend and end-to-end tests under
+# Wine, and bounded fuzz runs of the parsers.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh || exit 1
@@ -12,7 +13,7 @@ export E2E_WINEPREFIX="$WINEPREFIX"
 
 passed=0
 failed=0
-for preset in linux linux-asan windows; do
+for preset in linux linux-asan windows fuzz; do
   echo "=== $preset: build"
   if ! { cmake --preset "$preset" >/dev/null && cmake --build --preset "$preset"; }; then
     echo "=== $preset: BUILD FAILED"

@@ -5,6 +5,11 @@
 //   text=T      write T to the error stream; \n and \r stand for line ends
 //   repeat=N    write the text N times
 // With no script it writes nothing and ends at once. It writes nothing into any device.
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -34,6 +39,10 @@ std::string Unescape(const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef _WIN32
+  // The bytes of the script, exactly: no line-end translation.
+  _setmode(_fileno(stderr), _O_BINARY);
+#endif
   const std::string folder = Folder(argv[0]);
   {
     std::ofstream args(folder + "burnPy.args", std::ios::app);

@@ -265,7 +265,9 @@ void ProgramIcon(const std::string& folder) {
 void Headset() {
   const int s = skin::kDevice.w;
   Picture("headset.png", s, s, [s](cairo_t* cr) {
-    const double c = s / 2.0;
+    // Drawn for a 128-pixel picture and scaled to the skin's size.
+    cairo_scale(cr, s / 128.0, s / 128.0);
+    const double c = 64;
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     // Headband.
     cairo_set_source_rgb(cr, 0.80, 0.84, 0.90);
@@ -304,7 +306,9 @@ void Headset() {
 void Dongle() {
   const int s = skin::kDevice.w;
   Picture("dongle.png", s, s, [s](cairo_t* cr) {
-    const double c = s / 2.0;
+    // Drawn for a 128-pixel picture and scaled to the skin's size.
+    cairo_scale(cr, s / 128.0, s / 128.0);
+    const double c = 64;
     cairo_translate(cr, c, c);
     cairo_rotate(cr, -M_PI / 4);
     // USB plug.

@@ -3,6 +3,9 @@
 // percentage area that runs twenty times a second during an update.
 #include <benchmark/benchmark.h>
 
+#include <future>
+#include <thread>
+
 #include "app/diagnostic_log.h"
 #include "mainwnd/nuvex_dlg.h"
 #include "platform/fake/platform.h"
@@ -64,6 +67,41 @@ void PercentageAreaRepaint(benchmark::State& state) {
   benchmark::DoNotOptimize(frame.Data());
 }
 BENCHMARK(PercentageAreaRepaint)->Unit(benchmark::kMicrosecond);
+
+// One tick of a dongle update while its burner runs: the progress by time, the
+// repaint requests and the bar, without the painting itself.
+void UpdateTick(benchmark::State& state) {
+  PageBench bench;
+  std::promise<void> burnerEnds;
+  std::shared_future<void> ends = burnerEnds.get_future().share();
+  bench.fake.processes.SetBehaviour([ends](const ProcessLaunch&) {
+    ends.wait();
+    return std::optional<std::string>(std::string());
+  });
+  bench.values.currentUpdateType = DevDongle;
+  {
+    CNuvexDlg dialog(bench.platform, bench.values, bench.log, [] {});
+    dialog.LoadSkin();
+    dialog.OnCommand(0, &dialog.NextButton());
+    dialog.BeginUpdate();
+    // Ticks 0 to 2 prepare and start the burner; the pause of tick 1 ends on its own timer.
+    while (dialog.UpdateProgress() < 3) {
+      bench.fake.clock.Advance(50);
+      dialog.OnTimer(TIMER_TYPE_DONGLE);
+      dialog.OnTimer(UiWaits::kTimerId);
+    }
+    for (auto _ : state) {
+      bench.fake.clock.Advance(50);
+      dialog.OnTimer(TIMER_TYPE_DONGLE);
+      bench.fake.window.Invalidated().clear();
+    }
+    state.counters["progress"] = dialog.UpdateProgress();
+  }
+  burnerEnds.set_value();
+  // The burner's worker publishes into values that must outlive it.
+  while (bench.values.burnerRunning.load() != 0) std::this_thread::yield();
+}
+BENCHMARK(UpdateTick)->Unit(benchmark::kNanosecond);
 
 }  // namespace
 

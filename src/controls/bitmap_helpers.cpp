@@ -80,6 +80,15 @@ void AlphaBlend(Picture& destination, Point at, const Picture& source, const Rec
     const uint8_t* from = source.Row(overlap->sourceY + y) + static_cast<size_t>(overlap->sourceX) * 4;
     uint8_t* to = destination.Row(overlap->destinationY + y) + static_cast<size_t>(overlap->destinationX) * 4;
     for (int x = 0; x < overlap->width; ++x, from += 4, to += 4) {
+      // Exact shortcuts for the common pixels: a clear source leaves the
+      // destination as it is, an opaque one replaces it.
+      uint32_t pixel;
+      std::memcpy(&pixel, from, 4);
+      if (pixel == 0) continue;
+      if (from[3] == 255) {
+        std::memcpy(to, from, 4);
+        continue;
+      }
       const unsigned inverseAlpha = 255u - from[3];
       for (int channel = 0; channel < 4; ++channel) {
         to[channel] = BlendChannel(from[channel], to[channel], inverseAlpha);

@@ -13,3 +13,13 @@ else()
   target_link_libraries(TestCheckPidVid PRIVATE ${CMAKE_DL_LIBS})
 endif()
 set_target_properties(fake_burner PROPERTIES OUTPUT_NAME burnPy RUNTIME_OUTPUT_DIRECTORY ${TEST_TOOLS_DIR})
+
+# Device-change notices sent the way the system sends them: WM_DEVICECHANGE to
+# the window on Windows, a udev monitor message on the "udev" netlink group on Linux.
+if(WIN32)
+  add_executable(send_device_change tools/test_notice/send_device_change.cpp)
+  set_target_properties(send_device_change PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${TEST_TOOLS_DIR})
+else()
+  add_executable(send_udev_event tools/test_notice/send_udev_event.cpp)
+  set_target_properties(send_udev_event PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${TEST_TOOLS_DIR})
+endif()

@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# A whole update as an owner does it: the device is plugged in while the main
+# page shows, Next, the file chosen in the system's file dialog, Update, the
+# progress moving, the success page, Done back to the main page.
+# Usage: update.sh linux|wine PATH_TO_STAGED_EXECUTABLE dongle|headset|both
+set -u
+device=$3
+. "$(dirname "$0")/lib.sh"
+e2e_setup "$1" "$2" "update_$device"
+
+case $device in
+  dongle) file="$E2E_FIRMWARE/HT40Q_6201_V1.0.5_20250101.ef" pid=0x000e ;;
+  *) file="$E2E_FIRMWARE/HT40Q_6202_V2.1.0_20250101.ff" pid=0x000d ;;
+esac
+
+burner slow
+start_program
+[ "$(control_state 3)" = disable ] || fail "Next is not disabled with nothing attached: $(control_state 3)"
+
+plug "$device"
+device_notice
+wait_control_state 3 normal 20 || fail "Next was not enabled after the $device was plugged in: $(control_state 3)"
+
+click_control 3
+if [ "$device" = dongle ]; then
+  wait_for_page update 20 || fail "Next did not lead to the update page"
+else
+  # The update page of the headset: the same page with the headset's heading and picture.
+  window_shot "$E2E_SCRATCH/upd.png"
+  [ "$(page_difference update "$E2E_SCRATCH/upd.png")" -gt "$E2E_PAGE_TOLERANCE" ] ||
+    fail "the update page shows the dongle although the headset is attached"
+fi
+keep_shot update
+[ "$(control_state 4)" = disable ] || fail "Update is enabled before a file was chosen: $(control_state 4)"
+
+choose_file "$file"
+wait_control_state 4 normal 20 || fail "Update was not enabled after $file was chosen: $(control_state 4)"
+
+click_control 4
+# The progress moves while the burner runs: the percentage changes.
+window_shot "$E2E_SCRATCH/p1.png"
+[ "$device" = dongle ] && { wait_for_page updating 20 || fail "Update did not lead to the updating page"; }
+moved=0
+for _ in $(seq 1 40); do
+  sleep 0.1
+  window_shot "$E2E_SCRATCH/p2.png"
+  d=$(compare -metric AE -fuzz 15% \
+    <(convert "$E2E_SCRATCH/p1.png" -crop 66x28+36+202 +repage png:-) \
+    <(convert "$E2E_SCRATCH/p2.png" -crop 66x28+36+202 +repage png:-) null: 2>&1 | awk '{ print int($1) }')
+  [ "${d:-0}" -gt 20 ] && { moved=1; break; }
+done
+[ "$moved" = 1 ] || fail "the percentage did not change during the update"
+keep_shot updating
+
+wait_for_page success 60 || fail "the update did not end on the success page"
+keep_shot success
+
+args=$(tr -d '\r' <"$E2E_INSTALL/burnPy.args" | head -n 4 | tr '\n' ' ')
+case $args in
+  "-V 0x3a61 -P $pid "*) ;;
+  *) fail "the burner was started with: $args" ;;
+esac
+log_messages | grep -q "^burnPy -V 0x3a61 -P $pid .*->>>> ok" || fail "no burner line in the log: $(log_messages)"
+
+click_control 5
+wait_for_page main 20 || fail "Done did not lead back to the main page"
+wait_control_state 3 normal 20 || fail "Next is not enabled on the main page with the $device attached"
+
+close_program
+echo "update ($E2E_MODE, $device): passed"

@@ -20,9 +20,9 @@ bash scripts/install-deps.sh
 echo "demo: building the $mode preset"
 cmake --preset "$mode" >/dev/null
 if [ "$mode" = windows ]; then
-  cmake --build --preset windows --target HT40QUpdater TestCheckPidVid fake_burner send_device_change
+  cmake --build --preset windows --target HT40QUpdater stage_files TestCheckPidVid fake_burner send_device_change
 else
-  cmake --build --preset linux --target HT40QUpdater TestCheckPidVid fake_burner send_udev_event
+  cmake --build --preset linux --target HT40QUpdater stage_files TestCheckPidVid fake_burner send_udev_event
 fi
 
 demo="$root/build/demo"

@@ -95,7 +95,7 @@ e2e_setup() {
     E2E_LOG="$WINEPREFIX/drive_c/LOG/$E2E_TITLE.log"
   else
     cp "$E2E_TOOLS/libCheckPidVid.so" "$E2E_TOOLS/burnPy" "$E2E_INSTALL/"
-    export XDG_STATE_HOME="$E2E_SCRATCH/state" XDG_RUNTIME_DIR="$E2E_SCRATCH/runtime"
+    export XDG_STATE_HOME="$E2E_SCRATCH/state" XDG_RUNTIME_DIR="$E2E_SCRATCH/runtime" GSETTINGS_BACKEND=memory
     mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
     E2E_LOG="$XDG_STATE_HOME/LOG/$E2E_TITLE.log"
   fi
@@ -335,18 +335,17 @@ wait_for_titled() {
   return 1
 }
 
-# Waits for the file-open dialog the file button opens; prints its id.
+# Waits for the file-open dialog the file button opens (a new top-level window
+# of a dialog's size: the GTK chooser is named after the program, Wine's "Open");
+# prints its id.
 wait_for_file_dialog() {
-  local timeout=$1 id
-  for _ in $(seq 1 $((timeout * 10))); do
+  local timeout=$1 id WIDTH HEIGHT X Y WINDOW SCREEN
+  for _ in $(seq 1 $((timeout * 5))); do
     for id in $(other_windows); do
-      local name
-      name=$(xdotool getwindowname "$id" 2>/dev/null)
-      case $name in
-        *Open* | *open* | *"Select"* | "") echo "$id"; return 0 ;;
-      esac
+      eval "$(xdotool getwindowgeometry --shell "$id" 2>/dev/null)"
+      [ "${WIDTH:-0}" -ge 200 ] && [ "${HEIGHT:-0}" -ge 150 ] && { echo "$id"; return 0; }
     done
-    sleep 0.1
+    sleep 0.2
   done
   return 1
 }

@@ -37,22 +37,22 @@ choose_file "$file"
 wait_control_state 4 normal 20 || fail "Update was not enabled after $file was chosen: $(control_state 4)"
 
 click_control 4
-# The progress moves while the burner runs: the percentage changes.
-window_shot "$E2E_SCRATCH/p1.png"
 [ "$device" = dongle ] && { wait_for_page updating 20 || fail "Update did not lead to the updating page"; }
+# The progress moves while the burner runs: the percentage changes.
+percent() { window_shot "$E2E_SCRATCH/p.png" && convert "$E2E_SCRATCH/p.png" -crop 66x28+36+202 +repage "$1"; }
+percent "$E2E_SCRATCH/p1.png"
 moved=0
 for _ in $(seq 1 40); do
   sleep 0.1
-  window_shot "$E2E_SCRATCH/p2.png"
-  d=$(compare -metric AE -fuzz 15% \
-    <(convert "$E2E_SCRATCH/p1.png" -crop 66x28+36+202 +repage png:-) \
-    <(convert "$E2E_SCRATCH/p2.png" -crop 66x28+36+202 +repage png:-) null: 2>&1 | awk '{ print int($1) }')
+  percent "$E2E_SCRATCH/p2.png"
+  d=$(compare -metric AE -fuzz 15% "$E2E_SCRATCH/p1.png" "$E2E_SCRATCH/p2.png" null: 2>&1 | awk '{ print int($1) }')
   [ "${d:-0}" -gt 20 ] && { moved=1; break; }
 done
 [ "$moved" = 1 ] || fail "the percentage did not change during the update"
 keep_shot updating
 
-wait_for_page success 60 || fail "the update did not end on the success page"
+wait_control_state 5 normal 60 || fail "the update did not end with the Done button"
+wait_for_page success 10 || fail "the update did not end on the success page"
 keep_shot success
 
 args=$(tr -d '\r' <"$E2E_INSTALL/burnPy.args" | head -n 4 | tr '\n' ' ')
@@ -60,7 +60,7 @@ case $args in
   "-V 0x3a61 -P $pid "*) ;;
   *) fail "the burner was started with: $args" ;;
 esac
-log_messages | grep -q "^burnPy -V 0x3a61 -P $pid .*->>>> ok" || fail "no burner line in the log: $(log_messages)"
+log_messages | grep -q "^burnPy -V 0x3a61 -P $pid \".*${file##*/}\"->>>> Writing done" || fail "no burner line in the log: $(log_messages)"
 
 click_control 5
 wait_for_page main 20 || fail "Done did not lead back to the main page"

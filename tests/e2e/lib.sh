@@ -227,7 +227,7 @@ wait_control_state() {
 
 # Masks of the parts of a page that change within it: rectangles x,y,w,h.
 page_masks() {
-  case $1 in
+  case ${1%%_*} in
     main) control_rect 3 ;;                                # the Next button, enabled or not
     update) control_rect 7; control_rect 4 ;;              # the file choice and the Update button
     updating) echo "36 202 65 27"; control_rect 8 ;;       # the percentage and the progress bar

@@ -8,9 +8,10 @@ device=$3
 . "$(dirname "$0")/lib.sh"
 e2e_setup "$1" "$2" "update_$device"
 
+# The pages show the device's picture and name: the headset's have references of their own.
 case $device in
-  dongle) file="$E2E_FIRMWARE/HT40Q_6201_V1.0.5_20250101.ef" pid=0x000e ;;
-  *) file="$E2E_FIRMWARE/HT40Q_6202_V2.1.0_20250101.ff" pid=0x000d ;;
+  dongle) file="$E2E_FIRMWARE/HT40Q_6201_V1.0.5_20250101.ef" pid=0x000e shown= ;;
+  *) file="$E2E_FIRMWARE/HT40Q_6202_V2.1.0_20250101.ff" pid=0x000d shown=_headset ;;
 esac
 
 burner slow
@@ -22,14 +23,7 @@ device_notice
 wait_control_state 3 normal 20 || fail "Next was not enabled after the $device was plugged in: $(control_state 3)"
 
 click_control 3
-if [ "$device" = dongle ]; then
-  wait_for_page update 20 || fail "Next did not lead to the update page"
-else
-  # The update page of the headset: the same page with the headset's heading and picture.
-  window_shot "$E2E_SCRATCH/upd.png"
-  [ "$(page_difference update "$E2E_SCRATCH/upd.png")" -gt "$E2E_PAGE_TOLERANCE" ] ||
-    fail "the update page shows the dongle although the headset is attached"
-fi
+wait_for_page "update$shown" 20 || fail "Next did not lead to the update page of the $device"
 keep_shot update
 [ "$(control_state 4)" = disable ] || fail "Update is enabled before a file was chosen: $(control_state 4)"
 
@@ -37,7 +31,7 @@ choose_file "$file"
 wait_control_state 4 normal 20 || fail "Update was not enabled after $file was chosen: $(control_state 4)"
 
 click_control 4
-[ "$device" = dongle ] && { wait_for_page updating 20 || fail "Update did not lead to the updating page"; }
+wait_for_page "updating$shown" 20 || fail "Update did not lead to the updating page"
 # The progress moves while the burner runs: the percentage changes.
 percent() { window_shot "$E2E_SCRATCH/p.png" && convert "$E2E_SCRATCH/p.png" -crop 66x28+36+202 +repage "$1"; }
 percent "$E2E_SCRATCH/p1.png"
@@ -52,7 +46,7 @@ done
 keep_shot updating
 
 wait_control_state 5 normal 60 || fail "the update did not end with the Done button"
-wait_for_page success 10 || fail "the update did not end on the success page"
+wait_for_page "success$shown" 10 || fail "the update did not end on the success page"
 keep_shot success
 
 args=$(tr -d '\r' <"$E2E_INSTALL/burnPy.args" | head -n 4 | tr '\n' ' ')

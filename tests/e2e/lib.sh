@@ -231,7 +231,7 @@ page_masks() {
     main) control_rect 3 ;;                                # the Next button, enabled or not
     update) control_rect 7; control_rect 4 ;;              # the file choice and the Update button
     updating) echo "36 202 65 27"; control_rect 8 ;;       # the percentage and the progress bar
-    success) echo "16 160 144 28" ;;                      # the new version, from the file's name
+    success) echo "16 160 144 28"; control_rect 5 ;;      # the new version (from the file's name), Done
   esac
 }
 
@@ -392,4 +392,19 @@ close_program() {
 keep_shot() {
   mkdir -p "$E2E_ARTIFACTS"
   window_shot "$E2E_ARTIFACTS/$1.png"
+}
+
+# Whether a control shows a caption: its rectangle on the screen differs from the
+# skin's picture of its STATE in more than a few pixels (the letters).
+control_has_caption() {
+  local key=$1 state=$2 x y w h name d
+  read -r x y w h <<<"$(control_rect "$key")"
+  name=$(sed -e 's/\r$//' "$E2E_SKIN/skin.ini" | awk -F'[=,]' -v key="$key" '
+    /^\[/ { section = $0 } section == "[MAIN]" && $1 == key { print $2; exit }')
+  window_shot "$E2E_SCRATCH/cap.png"
+  convert "$E2E_SCRATCH/cap.png" -crop "${w}x${h}+${x}+${y}" +repage "$E2E_SCRATCH/cap-crop.png"
+  convert "$E2E_SKIN/${name}_$state.png" -background "$(pixel_of "$E2E_SCRATCH/cap-crop.png" 0 0 | sed 's/^/rgb(/; s/$/)/')" \
+    -flatten "$E2E_SCRATCH/cap-face.png"
+  d=$(compare -metric AE -fuzz 25% "$E2E_SCRATCH/cap-crop.png" "$E2E_SCRATCH/cap-face.png" null: 2>&1 | awk '{ print int($1) }')
+  [ "${d:-0}" -ge 30 ]
 }

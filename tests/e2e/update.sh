@@ -21,6 +21,7 @@ start_program
 plug "$device"
 device_notice
 wait_control_state 3 normal 20 || fail "Next was not enabled after the $device was plugged in: $(control_state 3)"
+control_has_caption 3 normal || fail "the Next button shows no caption"
 
 click_control 3
 wait_for_page "update$shown" 20 || fail "Next did not lead to the update page of the $device"
@@ -48,6 +49,7 @@ keep_shot updating
 wait_control_state 5 normal 60 || fail "the update did not end with the Done button"
 wait_for_page "success$shown" 10 || fail "the update did not end on the success page"
 keep_shot success
+control_has_caption 5 normal || fail "the Done button shows no caption"
 
 args=$(tr -d '\r' <"$E2E_INSTALL/burnPy.args" | head -n 4 | tr '\n' ' ')
 case $args in

@@ -14,6 +14,12 @@ wait_for_page update 20 || fail "Next did not lead to the update page"
 read -r fx fy fw fh <<<"$(control_rect 7)"
 
 file_button_matches() {
+  # The pointer passes over the button and leaves it, so it shows its plain face.
+  window_origin
+  xdotool mousemove --sync $((E2E_WX + fx + fw / 2)) $((E2E_WY + fy + fh / 2))
+  sleep 0.2
+  park_pointer
+  sleep 0.3
   window_shot "$E2E_SCRATCH/fb.png"
   convert "$E2E_SCRATCH/fb.png" -crop "${fw}x${fh}+${fx}+${fy}" +repage "$E2E_SCRATCH/fb-crop.png"
   if [ "${E2E_WRITE_REFERENCES:-0}" = 1 ] && [ ! -f "$E2E_REFERENCE/$1.png" ]; then

@@ -107,7 +107,13 @@ e2e_setup() {
   : >"$E2E_FIRMWARE/HT40Q_6202_V2.1.0_20250101.ff"
   : >"$E2E_FIRMWARE/Headset_firmware.ef"
   start_display
-  if [ "$E2E_MODE" = wine ]; then wineboot -i >/dev/null 2>&1; wineserver -w; fi
+  if [ "$E2E_MODE" = wine ]; then
+    wineboot -i >/dev/null 2>&1
+    # Windows always has Arial, the font a text falls back to when its own font
+    # file cannot be loaded; a fresh Wine prefix has none, so DejaVu Sans stands in.
+    wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v Arial /d 'DejaVu Sans' /f >/dev/null 2>&1
+    wineserver -w
+  fi
   if [ -n "${E2E_WINDOW_MANAGER:-}" ]; then
     "$E2E_WINDOW_MANAGER" >/dev/null 2>&1 &
     E2E_WM_PID=$!

@@ -49,6 +49,8 @@ echo "demo: in another terminal: scripts/demo-control.sh plug dongle|headset|bot
 if [ "$mode" = windows ]; then
   export WINEDEBUG=-all WINEPREFIX="${WINEPREFIX:-$HOME/.wine-ht40q-demo}"
   echo "$WINEPREFIX" >"$demo/wine-prefix"
+  echo "demo: letting DejaVu Sans stand in for Arial in the prefix (Windows always has Arial)"
+  wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v Arial /d 'DejaVu Sans' /f >/dev/null 2>&1 || true
   echo "demo: starting $program under Wine (prefix $WINEPREFIX); log: $WINEPREFIX/drive_c/LOG/"
   exec wine "$program"
 else

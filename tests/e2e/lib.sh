@@ -62,3 +62,355 @@ wait_for_exit() {
 
 # The messages of the log, without the time prefix and the line ends.
 log_messages() { [ -f "$E2E_LOG" ] && sed -e 's/\r$//' -e 's/^[0-9][0-9]:[0-9][0-9]:[0-9][0-9]:[0-9][0-9][0-9] ::  //' "$E2E_LOG"; }
+
+# ---------------------------------------------------------------------------
+# The owner's install, the program's start, and what a person does and sees.
+# Usage in a scenario: e2e_setup MODE STAGED_EXECUTABLE SCENARIO_NAME, then
+# start_program; everything below works in window coordinates of the skin.
+
+E2E_HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+E2E_SKIN="$E2E_HERE/../../skins"
+
+# Lays out the install (stage copy, stand-in presence library and burner), sets
+# the log path, the environment and the display. Sets E2E_INSTALL, E2E_PROGRAM,
+# E2E_TOOLS, E2E_ARTIFACTS, E2E_REFERENCE, E2E_SCRATCH.
+e2e_setup() {
+  E2E_MODE=$1
+  local staged=$2 name=$3
+  local build
+  build=$(cd "$(dirname "$staged")/.." && pwd)
+  E2E_TOOLS="$build/test-tools"
+  E2E_ARTIFACTS="$build/e2e-artifacts/$name"
+  E2E_REFERENCE="$E2E_HERE/reference/$([ "$E2E_MODE" = wine ] && echo wine || echo linux)"
+  rm -rf "$E2E_ARTIFACTS"
+  E2E_SCRATCH=$(mktemp -d /tmp/ht40q-e2e-XXXXXX)
+  trap 'e2e_teardown' EXIT
+  E2E_INSTALL="$E2E_SCRATCH/Corvane Updater"
+  cp -r "$(dirname "$staged")" "$E2E_INSTALL"
+  E2E_PROGRAM="$E2E_INSTALL/$(basename "$staged")"
+  if [ "$E2E_MODE" = wine ]; then
+    cp "$E2E_TOOLS/CheckPidVid.DLL" "$E2E_TOOLS/burnPy.exe" "$E2E_INSTALL/"
+    export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+    export WINEPREFIX="${E2E_WINEPREFIX:-$HOME/.wine-ht40q-tests}"
+    E2E_LOG="$WINEPREFIX/drive_c/LOG/$E2E_TITLE.log"
+  else
+    cp "$E2E_TOOLS/libCheckPidVid.so" "$E2E_TOOLS/burnPy" "$E2E_INSTALL/"
+    export XDG_STATE_HOME="$E2E_SCRATCH/state" XDG_RUNTIME_DIR="$E2E_SCRATCH/runtime" GSETTINGS_BACKEND=memory
+    mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+    E2E_LOG="$XDG_STATE_HOME/LOG/$E2E_TITLE.log"
+  fi
+  rm -f "$E2E_LOG"
+  # Firmware files in a folder of their own; the dialogs only need their names.
+  E2E_FIRMWARE="$E2E_SCRATCH/firmware"
+  mkdir -p "$E2E_FIRMWARE"
+  : >"$E2E_FIRMWARE/HT40Q_6201_V1.0.5_20250101.ef"
+  : >"$E2E_FIRMWARE/HT40Q_6202_V2.1.0_20250101.ff"
+  : >"$E2E_FIRMWARE/Headset_firmware.ef"
+  start_display
+  if [ "$E2E_MODE" = wine ]; then
+    wineboot -i >/dev/null 2>&1
+    # Windows always has Arial, the font a text falls back to when its own font
+    # file cannot be loaded; a fresh Wine prefix has none, so DejaVu Sans stands in.
+    wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v Arial /d 'DejaVu Sans' /f >/dev/null 2>&1
+    wineserver -w
+  fi
+  if [ -n "${E2E_WINDOW_MANAGER:-}" ]; then
+    "$E2E_WINDOW_MANAGER" >/dev/null 2>&1 &
+    E2E_WM_PID=$!
+    sleep 1
+  fi
+}
+
+e2e_teardown() {
+  [ -n "${E2E_PID:-}" ] && kill "$E2E_PID" 2>/dev/null
+  [ "${E2E_MODE:-}" = wine ] && wineserver -k 2>/dev/null
+  [ -n "${E2E_WM_PID:-}" ] && kill "$E2E_WM_PID" 2>/dev/null
+  stop_display
+  rm -rf "$E2E_SCRATCH"
+}
+
+run_program() {
+  if [ "$E2E_MODE" = wine ]; then wine "$E2E_PROGRAM"; else "$E2E_PROGRAM"; fi
+}
+
+# Starts the program and waits for its painted main page; sets E2E_PID, E2E_WINDOW.
+start_program() {
+  run_program >"$E2E_SCRATCH/program.out" 2>&1 &
+  E2E_PID=$!
+  E2E_WINDOW=$(wait_for_window 120) || fail "the program showed no window"
+  wait_for_page main 30 || fail "the main page was not painted"
+}
+
+# The window's top-left corner on the screen: E2E_WX, E2E_WY.
+window_origin() {
+  local X Y WIDTH HEIGHT WINDOW SCREEN
+  eval "$(xdotool getwindowgeometry --shell "$E2E_WINDOW")"
+  E2E_WX=$X E2E_WY=$Y E2E_WW=$WIDTH E2E_WH=$HEIGHT
+}
+
+# A control's rectangle from the skin's [MAIN] section: "x y width height".
+control_rect() {
+  sed -e 's/\r$//' "$E2E_SKIN/skin.ini" | awk -F'[=,]' -v key="$1" '
+    /^\[/ { section = $0 } section == "[MAIN]" && $1 == key { print $3, $4, $5, $6; exit }'
+}
+
+# Moves the pointer to a point of the window and presses and releases the left button there.
+click_at() {
+  window_origin
+  xdotool mousemove --sync $((E2E_WX + $1)) $((E2E_WY + $2))
+  sleep 0.1
+  xdotool mousedown 1
+  sleep 0.1
+  xdotool mouseup 1
+}
+
+# Clicks the centre of a control named by its [MAIN] key, then moves the pointer off it.
+click_control() {
+  local x y w h
+  read -r x y w h <<<"$(control_rect "$1")"
+  click_at $((x + w / 2)) $((y + h / 2))
+  park_pointer
+}
+
+# Moves the pointer onto the window's background, away from every control.
+park_pointer() {
+  window_origin
+  xdotool mousemove --sync $((E2E_WX + 20)) $((E2E_WY + 330))
+}
+
+# Takes a picture of the window (as on the screen) into FILE.
+window_shot() {
+  window_origin
+  import -display "$DISPLAY" -window root -crop "${E2E_WW}x${E2E_WH}+${E2E_WX}+${E2E_WY}" +repage "$1" 2>/dev/null
+}
+
+# The colour of one pixel of an image, as "r,g,b" 0..255.
+pixel_of() {
+  convert "$1" -format "%[fx:int(255*p{$2,$3}.r+.5)],%[fx:int(255*p{$2,$3}.g+.5)],%[fx:int(255*p{$2,$3}.b+.5)]" info: 2>/dev/null
+}
+
+colours_close() {
+  local a b
+  IFS=, read -r -a a <<<"$1"
+  IFS=, read -r -a b <<<"$2"
+  [ ${#a[@]} -eq 3 ] && [ ${#b[@]} -eq 3 ] || return 1
+  local i d
+  for i in 0 1 2; do
+    d=$((a[i] - b[i]))
+    [ ${d#-} -le 24 ] || return 1
+  done
+}
+
+# A control's state as a person sees it: the picture of the skin that shows at a
+# spot of the control's left edge, where no caption is drawn ("normal", "disable",
+# "over", "down" or "unknown"). KEY is the [MAIN] key.
+control_state() {
+  local key=$1 x y w h name shot state seen
+  read -r x y w h <<<"$(control_rect "$key")"
+  name=$(sed -e 's/\r$//' "$E2E_SKIN/skin.ini" | awk -F'[=,]' -v key="$key" '
+    /^\[/ { section = $0 } section == "[MAIN]" && $1 == key { print $2; exit }')
+  shot="$E2E_SCRATCH/state.png"
+  window_shot "$shot"
+  seen=$(pixel_of "$shot" $((x + 8)) $((y + h / 2)))
+  for state in normal disable over down; do
+    if colours_close "$seen" "$(pixel_of "$E2E_SKIN/${name}_$state.png" 8 $((h / 2)))"; then
+      echo "$state"
+      return
+    fi
+  done
+  echo "unknown($seen)"
+}
+
+# Waits until a control shows STATE.
+wait_control_state() {
+  local key=$1 want=$2 timeout=$3 end=$((SECONDS + $3))
+  while [ $SECONDS -le $end ]; do
+    [ "$(control_state "$key")" = "$want" ] && return 0
+    sleep 0.2
+  done
+  return 1
+}
+
+# Masks of the parts of a page that change within it: rectangles x,y,w,h.
+page_masks() {
+  case ${1%%_*} in
+    main) control_rect 3 ;;                                # the Next button, enabled or not
+    update) control_rect 7; control_rect 4 ;;              # the file choice and the Update button
+    updating) echo "36 202 65 27"; control_rect 8 ;;       # the percentage and the progress bar
+    success) echo "16 160 144 28"; control_rect 5 ;;      # the new version (from the file's name), Done
+  esac
+}
+
+masked() {
+  local page=$1 in=$2 out=$3 draw=() x y w h
+  while read -r x y w h; do
+    [ -n "$x" ] && draw+=(-draw "rectangle $x,$y,$((x + w - 1)),$((y + h - 1))")
+  done <<<"$(page_masks "$page")"
+  convert "$in" -fill magenta "${draw[@]}" "$out"
+}
+
+# How many pixels of the window differ from the page's reference by more than
+# the anti-aliasing tolerance (the changing parts masked out).
+page_difference() {
+  local page=$1 shot=$2
+  masked "$page" "$shot" "$E2E_SCRATCH/a.png"
+  masked "$page" "$E2E_REFERENCE/$page.png" "$E2E_SCRATCH/b.png"
+  compare -metric AE -fuzz 15% "$E2E_SCRATCH/a.png" "$E2E_SCRATCH/b.png" null: 2>&1 | awk '{ print int($1) }'
+}
+
+E2E_PAGE_TOLERANCE=${E2E_PAGE_TOLERANCE:-150}
+
+# Waits until the window shows PAGE. With E2E_WRITE_REFERENCES=1 the first
+# picture after a short settling wait becomes the reference instead.
+wait_for_page() {
+  local page=$1 timeout=$2 end=$(($SECONDS + $2)) shot="$E2E_SCRATCH/page.png" diff
+  if [ "${E2E_WRITE_REFERENCES:-0}" = 1 ] && [ ! -f "$E2E_REFERENCE/$page.png" ]; then
+    sleep 2
+    mkdir -p "$E2E_REFERENCE"
+    window_shot "$E2E_REFERENCE/$page.png"
+    echo "reference written: $E2E_REFERENCE/$page.png"
+    return 0
+  fi
+  while [ $SECONDS -le $end ]; do
+    if window_shot "$shot"; then
+      diff=$(page_difference "$page" "$shot")
+      [ -n "$diff" ] && [ "$diff" -le "$E2E_PAGE_TOLERANCE" ] && return 0
+    fi
+    sleep 0.2
+  done
+  mkdir -p "$E2E_ARTIFACTS"
+  cp "$shot" "$E2E_ARTIFACTS/expected-$page.png" 2>/dev/null
+  echo "the window differs from the $page page in ${diff:-?} pixels" >&2
+  return 1
+}
+
+# Waits for a log message (fixed text, whole line).
+wait_for_log() {
+  local message=$1 timeout=$2
+  for _ in $(seq 1 $((timeout * 10))); do
+    log_messages | grep -qxF -- "$message" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# What the stand-in presence library answers: "none", "dongle", "headset" or "both".
+plug() {
+  local state="$E2E_INSTALL/CheckPidVid.state"
+  case $1 in
+    none) rm -f "$state" ;;
+    dongle) printf '3a61:000e\n' >"$state" ;;
+    headset) printf '3a61:000d\n' >"$state" ;;
+    both) printf '3a61:000e\n3a61:000d\n' >"$state" ;;
+  esac
+}
+
+# Tells the program that devices changed, the way the system tells it.
+device_notice() {
+  if [ "$E2E_MODE" = wine ]; then
+    wine "$E2E_TOOLS/send_device_change.exe" || fail "the device-change notice could not be sent"
+  else
+    "$E2E_TOOLS/send_udev_event" add hidraw || fail "the udev event could not be sent"
+  fi
+}
+
+# The stand-in burner's script: "ok", "slow" (holds 4 s), "hold" (holds 30 s), "error".
+burner() {
+  local script="$E2E_INSTALL/burnPy.script"
+  case $1 in
+    ok) printf 'seconds=0.5\ntext=Writing done\\r\\n\n' >"$script" ;;
+    slow) printf 'seconds=4\ntext=Writing done\\r\\n\n' >"$script" ;;
+    hold) printf 'seconds=30\ntext=Writing done\\r\\n\n' >"$script" ;;
+    error) printf 'seconds=1\ntext=Error: no answer from the device\\r\\n\n' >"$script" ;;
+  esac
+}
+
+# Visible top-level windows other than the program's main window.
+other_windows() {
+  xdotool search --onlyvisible --name '.' 2>/dev/null | grep -vx "$E2E_WINDOW"
+}
+
+# Waits for a visible window titled TITLE; prints its id.
+wait_for_titled() {
+  local title=$1 timeout=$2 id
+  for _ in $(seq 1 $((timeout * 10))); do
+    id=$(xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null | head -n 1)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+
+# Waits for the file-open dialog the file button opens (a new top-level window
+# of a dialog's size: the GTK chooser is named after the program, Wine's "Open");
+# prints its id.
+wait_for_file_dialog() {
+  local timeout=$1 id WIDTH HEIGHT X Y WINDOW SCREEN
+  for _ in $(seq 1 $((timeout * 5))); do
+    for id in $(other_windows); do
+      eval "$(xdotool getwindowgeometry --shell "$id" 2>/dev/null)"
+      [ "${WIDTH:-0}" -ge 200 ] && [ "${HEIGHT:-0}" -ge 150 ] && { echo "$id"; return 0; }
+    done
+    sleep 0.2
+  done
+  return 1
+}
+
+# Opens the file dialog with the file button and types PATH into it ("" cancels).
+choose_file() {
+  local file=$1 dialog target
+  click_control 7
+  dialog=$(wait_for_file_dialog 30) || fail "the file button opened no file dialog"
+  xdotool windowactivate "$dialog" 2>/dev/null || xdotool windowfocus "$dialog"
+  sleep 0.5
+  if [ -z "$file" ]; then
+    xdotool key --clearmodifiers Escape
+  elif [ "$E2E_MODE" = wine ]; then
+    target="Z:$(echo "$file" | tr / '\\')"
+    xdotool type --delay 5 "$target"
+    xdotool key --clearmodifiers Return
+  else
+    xdotool key --clearmodifiers ctrl+l
+    sleep 0.3
+    xdotool type --delay 5 "$file"
+    sleep 0.3
+    xdotool key --clearmodifiers Return
+  fi
+  for _ in $(seq 1 100); do
+    xdotool getwindowname "$dialog" >/dev/null 2>&1 || return 0
+    xdotool search --onlyvisible --name '.' 2>/dev/null | grep -qx "$dialog" || return 0
+    sleep 0.1
+  done
+  fail "the file dialog did not close"
+}
+
+# Ends the program with Alt+F4 and checks its log's closing steps.
+close_program() {
+  xdotool windowfocus "$E2E_WINDOW" 2>/dev/null
+  xdotool key --clearmodifiers alt+F4
+  wait_for_exit "$E2E_PID" 60 || fail "Alt+F4 did not close the window"
+  E2E_PID=
+  [ "$(log_messages | tail -n 3 | tr '\n' '|')" = "STEP CreateDlg -End|Instance End|STEP-ExitInstance()-End|" ] ||
+    fail "log after closing: $(log_messages | tail -n 5)"
+}
+
+# Keeps a picture of the window among the scenario's artifacts.
+keep_shot() {
+  mkdir -p "$E2E_ARTIFACTS"
+  window_shot "$E2E_ARTIFACTS/$1.png"
+}
+
+# Whether a control shows a caption: its rectangle on the screen differs from the
+# skin's picture of its STATE in more than a few pixels (the letters).
+control_has_caption() {
+  local key=$1 state=$2 x y w h name d
+  read -r x y w h <<<"$(control_rect "$key")"
+  name=$(sed -e 's/\r$//' "$E2E_SKIN/skin.ini" | awk -F'[=,]' -v key="$key" '
+    /^\[/ { section = $0 } section == "[MAIN]" && $1 == key { print $2; exit }')
+  window_shot "$E2E_SCRATCH/cap.png"
+  convert "$E2E_SCRATCH/cap.png" -crop "${w}x${h}+${x}+${y}" +repage "$E2E_SCRATCH/cap-crop.png"
+  convert "$E2E_SKIN/${name}_$state.png" -background "$(pixel_of "$E2E_SCRATCH/cap-crop.png" 0 0 | sed 's/^/rgb(/; s/$/)/')" \
+    -flatten "$E2E_SCRATCH/cap-face.png"
+  d=$(compare -metric AE -fuzz 25% "$E2E_SCRATCH/cap-crop.png" "$E2E_SCRATCH/cap-face.png" null: 2>&1 | awk '{ print int($1) }')
+  [ "${d:-0}" -ge 30 ]
+}

@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Builds the updater and starts it from a demo folder (build/demo/) laid out as
+# an owner's install, with the stand-in presence library and burner of tools/
+# in place of the real ones, so that scripts/demo-control.sh can plug devices in
+# and out and choose how the burner behaves.
+# Usage: scripts/demo.sh [--windows]   (--windows: the Windows build under Wine)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+mode=linux
+[ "${1:-}" = --windows ] && mode=windows
+
+if [ -z "${DISPLAY:-}" ]; then
+  echo "demo: DISPLAY is not set; the demo needs a graphical display to show its window." >&2
+  exit 1
+fi
+
+echo "demo: installing what the build needs (scripts/install-deps.sh)"
+bash scripts/install-deps.sh
+echo "demo: building the $mode preset"
+cmake --preset "$mode" >/dev/null
+if [ "$mode" = windows ]; then
+  cmake --build --preset windows --target HT40QUpdater stage_files TestCheckPidVid fake_burner send_device_change
+else
+  cmake --build --preset linux --target HT40QUpdater stage_files TestCheckPidVid fake_burner send_udev_event
+fi
+
+demo="$root/build/demo"
+echo "demo: laying out $demo (the staged program, the stand-in presence library and burner)"
+rm -rf "$demo"
+cp -r "build/$mode/stage" "$demo"
+if [ "$mode" = windows ]; then
+  cp "build/windows/test-tools/CheckPidVid.DLL" "build/windows/test-tools/burnPy.exe" "$demo/"
+  program="$demo/HT40QUpdater.exe"
+else
+  cp "build/linux/test-tools/libCheckPidVid.so" "build/linux/test-tools/burnPy" "$demo/"
+  program="$demo/HT40QUpdater"
+fi
+printf 'seconds=5\ntext=Writing done\\r\\n\n' >"$demo/burnPy.script"
+mkdir -p "$demo/firmware"
+: >"$demo/firmware/HT40Q_6201_V1.0.5_20250101.ef"
+: >"$demo/firmware/HT40Q_6202_V2.1.0_20250101.ff"
+: >"$demo/firmware/Not_a_firmware.ef"
+echo "$mode" >"$demo/demo-mode"
+echo "demo: nothing is attached; the burner takes 5 s and succeeds"
+echo "demo: firmware files to choose are in $demo/firmware"
+echo "demo: in another terminal: scripts/demo-control.sh plug dongle|headset|both, unplug, burner ok|error|slow"
+
+if [ "$mode" = windows ]; then
+  export WINEDEBUG=-all WINEPREFIX="${WINEPREFIX:-$HOME/.wine-ht40q-demo}"
+  echo "$WINEPREFIX" >"$demo/wine-prefix"
+  echo "demo: letting DejaVu Sans stand in for Arial in the prefix (Windows always has Arial)"
+  wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v Arial /d 'DejaVu Sans' /f >/dev/null 2>&1 || true
+  echo "demo: starting $program under Wine (prefix $WINEPREFIX); log: $WINEPREFIX/drive_c/LOG/"
+  exec wine "$program"
+else
+  echo "demo: starting $program; log: ${XDG_STATE_HOME:-$HOME/.local/state}/LOG/"
+  exec "$program"
+fi

@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# An update that fails, as an owner sees it: the "Update Fail" message box, OK,
+# the main page again, and the cause in the log.
+#   error:  the burner reports "Error" on its error stream;
+#   unplug: the dongle is unplugged for good while the burner runs.
+# Usage: failure.sh linux|wine PATH_TO_STAGED_EXECUTABLE error|unplug
+set -u
+cause=$3
+. "$(dirname "$0")/lib.sh"
+e2e_setup "$1" "$2" "failure_$cause"
+file="$E2E_FIRMWARE/HT40Q_6201_V1.0.5_20250101.ef"
+
+plug dongle
+if [ "$cause" = error ]; then burner error; else burner hold; fi
+start_program
+wait_control_state 3 normal 20 || fail "Next was not enabled with the dongle attached"
+click_control 3
+wait_for_page update 20 || fail "Next did not lead to the update page"
+choose_file "$file"
+wait_control_state 4 normal 20 || fail "Update was not enabled after the file was chosen"
+click_control 4
+wait_for_page updating 20 || fail "Update did not lead to the updating page"
+
+if [ "$cause" = unplug ]; then
+  # The burner has been started once the program has logged nothing yet but the
+  # stand-in has written its arguments.
+  for _ in $(seq 1 100); do [ -s "$E2E_INSTALL/burnPy.args" ] && break; sleep 0.1; done
+  [ -s "$E2E_INSTALL/burnPy.args" ] || fail "the burner was not started"
+  plug none
+  device_notice
+  expected="UpdateFall: OnCheckPVID - DevDongle"
+else
+  expected="UpdateFall: OnTimer-TIMER_TYPE_DONGLE-Error(3-99)"
+fi
+
+box=$(wait_for_titled "Corvane HT40Q Updater" 30) || fail "no failure message box appeared"
+keep_shot failure-box
+mkdir -p "$E2E_ARTIFACTS"
+import -display "$DISPLAY" -window root "$E2E_ARTIFACTS/failure-screen.png" 2>/dev/null
+wait_for_log "$expected" 10 || fail "the log holds no \"$expected\": $(log_messages)"
+xdotool windowactivate "$box" 2>/dev/null || xdotool windowfocus "$box"
+sleep 0.3
+xdotool key --clearmodifiers Return
+for _ in $(seq 1 100); do
+  xdotool search --onlyvisible --name "^Corvane HT40Q Updater\$" >/dev/null 2>&1 || break
+  sleep 0.1
+done
+xdotool search --onlyvisible --name "^Corvane HT40Q Updater\$" >/dev/null 2>&1 && fail "Return did not close the message box"
+wait_for_page main 20 || fail "the main page did not come back after the failure"
+if [ "$cause" = unplug ]; then
+  [ "$(control_state 3)" = disable ] || fail "Next is enabled with the dongle gone"
+else
+  wait_control_state 3 normal 20 || fail "Next is not enabled with the dongle still attached"
+fi
+[ "$(log_messages | grep -c '^UpdateFall: ')" -eq 1 ] || fail "more than one failure cause logged: $(log_messages)"
+close_program
+echo "failure ($E2E_MODE, $cause): passed"

@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# A file the dongle does not take, and a cancelled file dialog: the file button
+# shows "The file format is not supported!!" and Update stays disabled.
+# Usage: file_choice.sh linux|wine PATH_TO_STAGED_EXECUTABLE
+set -u
+. "$(dirname "$0")/lib.sh"
+e2e_setup "$1" "$2" file_choice
+
+plug dongle
+start_program
+wait_control_state 3 normal 20 || fail "Next was not enabled with the dongle attached"
+click_control 3
+wait_for_page update 20 || fail "Next did not lead to the update page"
+read -r fx fy fw fh <<<"$(control_rect 7)"
+
+file_button_matches() {
+  # The pointer passes over the button and leaves it, so it shows its plain face.
+  window_origin
+  xdotool mousemove --sync $((E2E_WX + fx + fw / 2)) $((E2E_WY + fy + fh / 2))
+  sleep 0.2
+  park_pointer
+  sleep 0.3
+  window_shot "$E2E_SCRATCH/fb.png"
+  convert "$E2E_SCRATCH/fb.png" -crop "${fw}x${fh}+${fx}+${fy}" +repage "$E2E_SCRATCH/fb-crop.png"
+  if [ "${E2E_WRITE_REFERENCES:-0}" = 1 ] && [ ! -f "$E2E_REFERENCE/$1.png" ]; then
+    cp "$E2E_SCRATCH/fb-crop.png" "$E2E_REFERENCE/$1.png"
+    return 0
+  fi
+  [ -f "$E2E_REFERENCE/$1.png" ] || { echo "no reference $E2E_REFERENCE/$1.png" >&2; return 1; }
+  control_has_caption 7 normal || { echo "the file button shows no caption" >&2; return 1; }
+  local d
+  d=$(compare -metric AE -fuzz 15% "$E2E_SCRATCH/fb-crop.png" "$E2E_REFERENCE/$1.png" null: 2>&1 | awk '{ print int($1) }')
+  [ -n "$d" ] && [ "$d" -le 40 ]
+}
+
+for attempt in "$E2E_FIRMWARE/Headset_firmware.ef" ""; do
+  # Each attempt starts from a good choice, so the refusal is seen to replace it.
+  choose_file "$E2E_FIRMWARE/HT40Q_6201_V1.0.5_20250101.ef"
+  wait_control_state 4 normal 20 || fail "Update was not enabled after a good file was chosen"
+  file_button_matches file_button_chosen || { keep_shot chosen; fail "the file button does not show the chosen file's name"; }
+  choose_file "$attempt"
+  wait_control_state 4 disable 20 || fail "Update stayed enabled after ${attempt:-a cancelled dialog}"
+  sleep 0.3
+  file_button_matches file_button_refused || {
+    keep_shot refused
+    fail "the file button does not show the refusal after ${attempt:-a cancelled dialog}"
+  }
+done
+log_messages | grep -q '^UpdateFall' && fail "a refused file was logged as a failed update"
+[ -e "$E2E_INSTALL/burnPy.args" ] && fail "the burner ran"
+close_program
+echo "file_choice ($E2E_MODE): passed"

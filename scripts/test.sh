@@ -13,6 +13,7 @@ export E2E_WINEPREFIX="$WINEPREFIX"
 
 passed=0
 failed=0
+skipped=0
 for preset in linux linux-asan windows fuzz; do
   echo "=== $preset: build"
   if ! { cmake --preset "$preset" >/dev/null && cmake --build --preset "$preset"; }; then
@@ -23,11 +24,14 @@ for preset in linux linux-asan windows fuzz; do
   echo "=== $preset: test"
   log="build/$preset/ctest.log"
   ctest --preset "$preset" 2>&1 | tee "$log"
-  p=$(grep -cE '^ *[0-9]+/[0-9]+ Test +#[0-9]+: .* Passed' "$log")
-  f=$(grep -cE '^ *[0-9]+/[0-9]+ Test +#[0-9]+: .*(\*\*\*|Failed|Not Run|Timeout)' "$log")
+  # A test's line ends in its status and time: "Passed", "***Skipped", or a failure.
+  all=$(grep -cE '^ *[0-9]+/[0-9]+ Test +#[0-9]+: ' "$log")
+  p=$(grep -cE '^ *[0-9]+/[0-9]+ Test +#[0-9]+: .* Passed +[0-9.]+ sec$' "$log")
+  s=$(grep -cE '^ *[0-9]+/[0-9]+ Test +#[0-9]+: .* \*\*\*Skipped +[0-9.]+ sec$' "$log")
   passed=$((passed + p))
-  failed=$((failed + f))
+  skipped=$((skipped + s))
+  failed=$((failed + all - p - s))
 done
 
-echo "$passed passed, $failed failed"
+echo "$passed passed, $failed failed, $skipped skipped"
 [ "$failed" -eq 0 ] && [ "$passed" -gt 0 ]

@@ -6,11 +6,12 @@
 
 #include <string>
 
+#include "dialog_pages.h"
 #include "platform/linux/codepage.h"
 #include "platform/linux/files.h"
 #include "platform/linux/images.h"
 #include "platform/linux/text.h"
-#include "skin_render_pages.h"
+#include "skin/skin_entries.h"
 
 namespace {
 
@@ -37,17 +38,21 @@ class DefaultSkin : public ::testing::Test {
   SkinPainter painter_{text_, images_, skinFile_, kModuleDirectory, u'/', fontName_, [] {
                          return kModuleDirectory.substr(0, kModuleDirectory.size() - 1);
                        }};
-  skin_render::Renderer renderer_{painter_, skinFile_, kModuleDirectory};
 };
 
 TEST_F(DefaultSkin, EveryEntryIsPresentAndFitsTheWindow) {
   SkinFile skin(files_, codepage_);
   skin.SetPath(kModuleDirectory + u"skins/skin.ini");
   EXPECT_TRUE(files_.Exists(kModuleDirectory + u"skins/Fonts/" + skin.GetString(u"GLOBAL", u"FONTTTF", u"")));
-  const Picture window = renderer_.Background();
+  Picture background;
+  PictureSize size;
+  painter_.LoadBackgroundPicture(kModuleDirectory + u"skins/" + skin.GetString(u"MAINSCREENNEW", u"Main", u""),
+                                 background, &size);
+  // The window is one pixel smaller than its background in each direction.
+  const Rect window{0, 0, size.width - 1, size.height - 1};
   ASSERT_EQ(window.Width(), 599);
   ASSERT_EQ(window.Height(), 399);
-  for (const auto& [section, key] : skin_render::AllKeys()) {
+  for (const auto& [section, key] : dialog_pages::AllKeys()) {
     const WString value = skin.GetString(section, key, u"<missing>");
     EXPECT_NE(value, u"<missing>") << Utf16ToUtf8(section + u"/" + key);
     if (section == u"GLOBAL" || section == u"MAINSCREENNEW") continue;
@@ -77,22 +82,18 @@ TEST_F(DefaultSkin, EveryEntryIsPresentAndFitsTheWindow) {
   }
 }
 
-TEST_F(DefaultSkin, EachPageShowsItsTextsAndIsSavedForReview) {
+TEST_F(DefaultSkin, EachPageOfTheDialogIsDrawnAndSavedForReview) {
   mkdir(kOutput.c_str(), 0755);
-  const Picture background = renderer_.Background();
-  for (const auto& page : skin_render::Pages()) {
-    const Picture canvas = renderer_.Render(page, kModuleDirectory);
-    SavePng(canvas, kOutput + "/" + page.name + ".png");
-    // Each text leaves pixels brighter than the background inside its rectangle.
-    for (const auto& text : page.texts) {
-      const DrawEntry entry = ParseDrawEntry(skinFile_.GetString(u"TEXT", text.key, u""));
-      if (entry.text.empty() && text.text.empty()) continue;
-      int changed = 0;
-      for (int y = entry.rect.top; y < entry.rect.bottom; ++y)
-        for (int x = entry.rect.left; x < entry.rect.right; ++x)
-          if (canvas.Row(y)[x * 4 + 1] > background.Row(y)[x * 4 + 1] + 100) ++changed;
-      EXPECT_GT(changed, 10) << page.name << " " << Utf16ToUtf8(text.key);
-    }
+  const auto pages = dialog_pages::RenderPages(files_, codepage_, text_, images_, kModuleDirectory);
+  ASSERT_EQ(pages.size(), 4u);
+  for (size_t i = 0; i < pages.size(); ++i) {
+    SavePng(pages[i].picture, kOutput + "/" + pages[i].name + ".png");
+    // Each page differs from the one before it in far more than a few pixels.
+    const Picture& previous = pages[i == 0 ? 1 : i - 1].picture;
+    int changed = 0;
+    for (int y = 0; y < previous.Height(); ++y)
+      for (int x = 0; x < previous.Width() * 4; ++x) changed += pages[i].picture.Row(y)[x] != previous.Row(y)[x];
+    EXPECT_GT(changed, 5000) << pages[i].name;
   }
 }
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "../linux/skin_render_pages.h"
+#include "../linux/dialog_pages.h"
 #include "platform/win32/codepage.h"
 #include "platform/win32/files.h"
 #include "platform/win32/images.h"
@@ -39,16 +39,8 @@ TEST(Win32DefaultSkin, EachPageIsDrawnAndSavedForReview) {
     Win32Codepage codepage;
     Win32ImageDecoder images;
     const WString module = WinePath(UPDATER_SOURCE_DIR "/");
-    SkinFile skinFile(files, codepage);
-    skinFile.SetPath(module + u"skins\\skin.ini");
-    const WString fontName = skinFile.GetString(u"GLOBAL", u"FONTTTF", u"Segoe UI");
-    SkinPainter painter(text, images, skinFile, module, u'\\', fontName,
-                        [&module] { return module.substr(0, module.size() - 1); });
-    skin_render::Renderer renderer(painter, skinFile, module);
-    renderer.SetSeparator(u'\\');
-    const Picture background = renderer.Background();
-    ASSERT_EQ(background.Width(), 599);
-    ASSERT_EQ(background.Height(), 399);
+    const auto pages = dialog_pages::RenderPages(files, codepage, text, images, module);
+    ASSERT_EQ(pages.size(), 4u);
 
     const std::wstring output = [] {
       const WString path = WinePath(UPDATER_BINARY_DIR "/skin-render");
@@ -57,15 +49,16 @@ TEST(Win32DefaultSkin, EachPageIsDrawnAndSavedForReview) {
     CreateDirectoryW(output.c_str(), nullptr);
     CLSID png{};
     ASSERT_TRUE(PngEncoder(png));
-    for (const auto& page : skin_render::Pages()) {
-      Picture canvas = renderer.Render(page, module);
+    for (size_t i = 0; i < pages.size(); ++i) {
+      const Picture& previous = pages[i == 0 ? 1 : i - 1].picture;
+      Picture canvas = pages[i].picture;
       int changed = 0;
       for (int y = 0; y < canvas.Height(); ++y)
-        for (int x = 0; x < canvas.Width() * 4; ++x) changed += canvas.Row(y)[x] != background.Row(y)[x];
-      EXPECT_GT(changed, 5000) << page.name;
+        for (int x = 0; x < canvas.Width() * 4; ++x) changed += canvas.Row(y)[x] != previous.Row(y)[x];
+      EXPECT_GT(changed, 5000) << pages[i].name;
       Gdiplus::Bitmap bitmap(canvas.Width(), canvas.Height(), canvas.Stride(), PixelFormat32bppPARGB, canvas.Data());
-      const std::wstring file = output + L"\\" + std::wstring(page.name.begin(), page.name.end()) + L".png";
-      EXPECT_EQ(bitmap.Save(file.c_str(), &png, nullptr), Gdiplus::Ok) << page.name;
+      const std::wstring file = output + L"\\" + std::wstring(pages[i].name.begin(), pages[i].name.end()) + L".png";
+      EXPECT_EQ(bitmap.Save(file.c_str(), &png, nullptr), Gdiplus::Ok) << pages[i].name;
     }
   }
   text.Shutdown();

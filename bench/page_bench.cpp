@@ -96,10 +96,10 @@ void UpdateTick(benchmark::State& state) {
       bench.fake.window.Invalidated().clear();
     }
     state.counters["progress"] = dialog.UpdateProgress();
+    // The burner ends while its runner lives, so its worker publishes and is done.
+    burnerEnds.set_value();
+    while (bench.values.burnerRunning.load() != 0) std::this_thread::yield();
   }
-  burnerEnds.set_value();
-  // The burner's worker publishes into values that must outlive it.
-  while (bench.values.burnerRunning.load() != 0) std::this_thread::yield();
 }
 BENCHMARK(UpdateTick)->Unit(benchmark::kNanosecond);
 

@@ -23,22 +23,7 @@ void CBitmapBtn::SetPictures(const Picture& normal, const Picture& over, const P
 void CBitmapBtn::OnMouseMove(Point at, bool leftDown) {
   PushButtonMove(at);
   if (leftDown && hover_ == 0) return;
-  ControlLayer* layer = Layer();
-  if (layer == nullptr) return;
-  if (layer->Capture() != this && layer->ProgramActive()) {
-    if (hover_ == 0) layer->TrackLeave(*this);
-    hover_ = 1;
-    layer->SetCapture(*this);
-    Invalidate();
-    return;
-  }
-  if (layer->WindowAt(ToClient(at)) == this) return;
-  // The pointer is over another window.
-  if (hover_ == 1) {
-    hover_ = 0;
-    Invalidate();
-  }
-  if (!leftDown) ReleaseOwnCapture();
+  FollowHover(hover_, at, leftDown);
 }
 
 void CBitmapBtn::OnMouseLeave() {

@@ -33,3 +33,21 @@ void Control::EnableWindow(bool enabled) {
   OnEnable(enabled);
   Invalidate();
 }
+
+void Control::FollowHover(int& hover, Point at, bool leftDown) {
+  ControlLayer* layer = Layer();
+  if (layer == nullptr) return;
+  if (layer->Capture() != this && layer->ProgramActive()) {
+    if (hover == 0) layer->TrackLeave(*this);
+    hover = 1;
+    layer->SetCapture(*this);
+    Invalidate();
+    return;
+  }
+  if (layer->WindowAt(ToClient(at)) == this) return;
+  if (hover == 1) {
+    hover = 0;
+    Invalidate();
+  }
+  if (!leftDown && layer->Capture() == this) layer->ReleaseCapture();
+}

@@ -56,6 +56,12 @@ class Control {
   ControlLayer* Layer() const { return layer_; }
   // Dialog client coordinates of a point in control coordinates.
   Point ToClient(Point at) const { return Point{at.x + rect_.left, at.y + rect_.top}; }
+  // The hover rule the skinned controls share, from the capture test on: while
+  // the program is active a control that lacks the capture takes it and the
+  // hover (asking once for the leave report); one that holds it and sees the
+  // pointer over another window drops the hover, and the capture too unless the
+  // left button is held. `hover` is the control's flag, 0 or 1.
+  void FollowHover(int& hover, Point at, bool leftDown);
 
  private:
   friend class ControlLayer;

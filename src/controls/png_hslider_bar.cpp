@@ -97,20 +97,7 @@ void CPngHSliderBar::Paint(Picture& frame) {
 // The hover rule; every movement that gets past the first step repaints.
 void CPngHSliderBar::OnMouseMove(Point at, bool leftDown) {
   if (leftDown && hover_ == 0) return;
-  ControlLayer* layer = Layer();
-  if (layer == nullptr) return;
-  if (layer->Capture() != this && layer->ProgramActive()) {
-    if (hover_ == 0) layer->TrackLeave(*this);
-    hover_ = 1;
-    layer->SetCapture(*this);
-    Invalidate();
-  } else if (layer->WindowAt(ToClient(at)) != this) {
-    if (hover_ == 1) {
-      hover_ = 0;
-      Invalidate();
-    }
-    if (!leftDown && layer->Capture() == this) layer->ReleaseCapture();
-  }
+  FollowHover(hover_, at, leftDown);
   Invalidate();
 }
 

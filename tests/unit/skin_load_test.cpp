@@ -1,0 +1,144 @@
+// The skin load on the fake backend: picture sets and their fall-backs, the
+// window's size from the background, and each control built from its entry.
+#include <gtest/gtest.h>
+
+#include "app/diagnostic_log.h"
+#include "mainwnd/nuvex_dlg.h"
+#include "platform/fake/platform.h"
+#include "skin/picture_set.h"
+
+namespace {
+
+const WString kModule = u"C:\\Updater\\";
+const WString kSkins = u"C:\\Updater\\skins\\";
+
+// A one-pixel picture whose blue value names it, opaque.
+Picture Tagged(uint8_t tag, int width = 1, int height = 1) {
+  Picture picture(width, height);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      uint8_t* pixel = picture.Row(y) + x * 4;
+      pixel[0] = tag;
+      pixel[3] = 255;
+    }
+  return picture;
+}
+
+int Tag(const Picture& picture) { return picture.IsEmpty() ? -1 : picture.Data()[0]; }
+
+class SkinLoad : public ::testing::Test {
+ protected:
+  void AddPicture(const WString& file, uint8_t tag, int width = 1, int height = 1) {
+    fake_.files.AddFile(kSkins + file, "png");
+    fake_.images.AddPicture(kSkins + file, Tagged(tag, width, height));
+  }
+
+  FakePlatform fake_;
+  WString moduleDirectory_ = kModule;
+  WString fontName_;
+  SkinFile skinFile_{fake_.files, fake_.codepage};
+  SkinPainter painter_{
+      fake_.text, fake_.images, skinFile_, moduleDirectory_, u'\\', fontName_, [] { return WString(); }};
+};
+
+TEST_F(SkinLoad, PictureSetFallsBackToTheNormalPicture) {
+  const WString longName = WString(240, u'n');
+  const struct {
+    const char* what;
+    std::vector<std::pair<WString, uint8_t>> files;
+    WString name;
+    bool single;
+    int normal, over, down, disable;
+  } cases[] = {
+      {"all present",
+       {{u"b_normal.png", 1}, {u"b_over.png", 2}, {u"b_down.png", 3}, {u"b_disable.png", 4}},
+       u"b",
+       false,
+       1,
+       2,
+       3,
+       4},
+      {"single-picture flag reads only the normal file",
+       {{u"b_normal.png", 1}, {u"b_over.png", 2}, {u"b_down.png", 3}, {u"b_disable.png", 4}},
+       u"b",
+       true,
+       1,
+       1,
+       1,
+       1},
+      {"over missing, down present", {{u"b_normal.png", 1}, {u"b_down.png", 3}}, u"b", false, 1, 1, 3, 1},
+      {"normal missing", {{u"b_over.png", 2}}, u"b", false, -1, 2, -1, -1},
+      {"a path past 259 characters counts as missing",
+       {{longName + u"_normal.png", 1}, {longName + u"_over.png", 2}},
+       longName,
+       false,
+       1,
+       1,
+       1,
+       1},
+  };
+  for (const auto& c : cases) {
+    FakePlatform fake;
+    SkinFile skinFile(fake.files, fake.codepage);
+    WString module = kModule, font;
+    SkinPainter painter(fake.text, fake.images, skinFile, module, u'\\', font, [] { return WString(); });
+    for (const auto& [file, tag] : c.files) {
+      fake.files.AddFile(kSkins + file, "png");
+      fake.images.AddPicture(kSkins + file, Tagged(tag));
+    }
+    PictureCache cache;
+    PictureSize size;
+    const PictureSet set = LoadPictureSet(painter, fake.files, kSkins, c.name, c.single, cache, &size);
+    EXPECT_EQ(Tag(set.normal), c.normal) << c.what;
+    EXPECT_EQ(Tag(set.over), c.over) << c.what;
+    EXPECT_EQ(Tag(set.down), c.down) << c.what;
+    EXPECT_EQ(Tag(set.disable), c.disable) << c.what;
+    EXPECT_EQ(size.width, c.normal < 0 ? 0 : 1) << c.what;
+    for (const WString& request : fake.images.PictureRequests())
+      EXPECT_EQ(request.find(u"_mask"), WString::npos) << c.what;
+  }
+}
+
+TEST_F(SkinLoad, WindowControlsAndFontComeFromTheSkin) {
+  fake_.files.AddFile(kSkins + u"skin.ini",
+                      "[MAINSCREENNEW]\r\nMain=bg.png\r\n"
+                      "[MAIN]\r\n1=btnPng_min,500,8,32,32, ,FALSE\r\n2=btnPng_close,540,8,32,32, ,FALSE\r\n"
+                      "3=button,400,300,140,40,Next,FALSE\r\n7=file,100,250,300,40,Choose,FALSE\r\n"
+                      "8=bar,100,260,301,20,,FALSE\r\n");
+  AddPicture(u"bg.png", 9, 600, 400);
+  AddPicture(u"btnPng_normal.png", 10, 32, 32);
+  AddPicture(u"close_normal.png", 11, 20, 16);
+  AddPicture(u"bar_bar_normal.png", 12, 20, 20);
+  ProcessValues values;
+  values.moduleDirectory = kModule;
+  DiagnosticLog log(fake_.clock, fake_.files, fake_.codepage);
+  CNuvexDlg dialog(fake_.platform, values, log, [] {});
+  fake_.window.SetModalScript([&](FakeWindowHost& window, WindowEvents&) {
+    // A 600 x 400 background gives a window one pixel smaller each way.
+    EXPECT_EQ(window.ClientRect(), (Rect{0, 0, 599, 399}));
+    EXPECT_TRUE(dialog.ControlsBuilt());
+    EXPECT_EQ(values.skinFontName, u"Segoe UI");  // no FONTTTF in this skin
+    EXPECT_EQ(dialog.CloseButton().WindowRect(), (Rect{540, 8, 572, 40}));
+    EXPECT_EQ(dialog.NextButton().Caption(), u"Next");
+    EXPECT_FALSE(dialog.NextButton().IsEnabled());
+    EXPECT_TRUE(dialog.FileButton().IsEnabled());
+    EXPECT_EQ(dialog.ProgressBar().WindowRect(), (Rect{100, 260, 401, 280}));
+    EXPECT_EQ(dialog.ProgressBar().Maximum(), 100);
+    // A missing entry builds an empty control at the origin.
+    EXPECT_EQ(dialog.DoneButton().WindowRect(), (Rect{0, 0, 0, 0}));
+    const auto& requests = fake_.images.PictureRequests();
+    const auto asked = [&](const WString& file) {
+      return std::find(requests.begin(), requests.end(), kSkins + file) != requests.end();
+    };
+    EXPECT_TRUE(asked(u"btnPng_normal.png"));
+    EXPECT_TRUE(asked(u"close_normal.png"));  // the icon named after the first underscore
+    EXPECT_TRUE(asked(u"min_normal.png"));
+    EXPECT_FALSE(asked(u"btnPng_close_normal.png"));
+    EXPECT_TRUE(asked(u"bar_bar_normal.png"));  // the slider's thumb set
+    EXPECT_EQ(fake_.images.BackgroundRequests(), std::vector<WString>{kSkins + u"bg.png"});
+  });
+  dialog.DoModal();
+  ASSERT_TRUE(fake_.window.DrainAfterPosts(static_cast<int>(dialog.PollsStarted())));
+}
+
+}  // namespace

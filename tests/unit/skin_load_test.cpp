@@ -34,9 +34,7 @@ class SkinLoad : public ::testing::Test {
   }
 
   FakePlatform fake_;
-  WString moduleDirectory_ = kModule;
-  WString fontName_;
-  SkinFile skinFile_{fake_.files, fake_.codepage};
+};
   SkinPainter painter_{
       fake_.text, fake_.images, skinFile_, moduleDirectory_, u'\\', fontName_, [] { return WString(); }};
 };

@@ -35,9 +35,6 @@ class SkinLoad : public ::testing::Test {
 
   FakePlatform fake_;
 };
-  SkinPainter painter_{
-      fake_.text, fake_.images, skinFile_, moduleDirectory_, u'\\', fontName_, [] { return WString(); }};
-};
 
 TEST_F(SkinLoad, PictureSetFallsBackToTheNormalPicture) {
   const WString longName = WString(240, u'n');

@@ -9,9 +9,10 @@ endif()
 set(UPDATER_FUZZ_SECONDS 20 CACHE STRING "Seconds each fuzz target runs as a CTest test")
 set(FUZZ_FLAGS -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
 
-file(GLOB FUZZ_SKIN_SOURCES CONFIGURE_DEPENDS src/skin/*.cpp)
-set(FUZZ_TARGET_SOURCES_fuzz_skin_file ${FUZZ_SKIN_SOURCES} src/platform/wtext.cpp src/platform/fake/files.cpp)
-set(FUZZ_TARGET_SOURCES_fuzz_skin_entries ${FUZZ_SKIN_SOURCES} src/platform/wtext.cpp)
+# Each target links only the parsing code it exercises.
+set(FUZZ_TARGET_SOURCES_fuzz_skin_file src/skin/skin_file.cpp src/skin/profile_text.cpp src/platform/wtext.cpp
+    src/platform/fake/files.cpp)
+set(FUZZ_TARGET_SOURCES_fuzz_skin_entries src/skin/skin_entries.cpp src/skin/entry_numbers.cpp src/platform/wtext.cpp)
 set(FUZZ_TARGET_SOURCES_fuzz_version_reply src/device/version_reply.cpp src/platform/wtext.cpp)
 
 foreach(target fuzz_skin_file fuzz_skin_entries fuzz_version_reply)

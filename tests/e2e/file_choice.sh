@@ -16,7 +16,7 @@ read -r fx fy fw fh <<<"$(control_rect 7)"
 file_button_matches() {
   # The pointer passes over the button and leaves it, so it shows its plain face.
   window_origin
-  xdotool mousemove --sync $((E2E_WX + fx + fw / 2)) $((E2E_WY + fy + fh / 2))
+  move_pointer $((E2E_WX + fx + fw / 2)) $((E2E_WY + fy + fh / 2))
   sleep 0.2
   park_pointer
   sleep 0.3

@@ -157,7 +157,7 @@ control_rect() {
 # Moves the pointer to a point of the window and presses and releases the left button there.
 click_at() {
   window_origin
-  xdotool mousemove --sync $((E2E_WX + $1)) $((E2E_WY + $2))
+  move_pointer $((E2E_WX + $1)) $((E2E_WY + $2))
   sleep 0.1
   xdotool mousedown 1
   sleep 0.1
@@ -175,7 +175,13 @@ click_control() {
 # Moves the pointer onto the window's background, away from every control.
 park_pointer() {
   window_origin
-  xdotool mousemove --sync $((E2E_WX + 20)) $((E2E_WY + 330))
+  move_pointer $((E2E_WX + 20)) $((E2E_WY + 330))
+}
+
+# Moves the pointer to a screen point and waits until it is there; the wait is
+# bounded, since xdotool's own waits forever when the server never reports the move.
+move_pointer() {
+  timeout 5 xdotool mousemove --sync "$1" "$2" || xdotool mousemove "$1" "$2"
 }
 
 # Takes a picture of the window (as on the screen) into FILE.

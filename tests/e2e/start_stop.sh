@@ -26,7 +26,7 @@ kill -0 "$first" 2>/dev/null || fail "the first copy ended when the second start
 STEP-ExitInstance()-End" ] || fail "log after the second copy: $(log_messages)"
 
 # Escape and Return leave the window open.
-xdotool windowfocus --sync "$E2E_WINDOW" 2>/dev/null || xdotool windowfocus "$E2E_WINDOW"
+timeout 5 xdotool windowfocus --sync "$E2E_WINDOW" 2>/dev/null || xdotool windowfocus "$E2E_WINDOW"
 xdotool key --clearmodifiers Escape Return
 sleep 0.5
 kill -0 "$first" 2>/dev/null || fail "Escape or Return closed the window"

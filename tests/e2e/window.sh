@@ -10,7 +10,7 @@ e2e_setup "$1" "$2" window
 plug dongle
 start_program
 wait_control_state 3 normal 20 || fail "Next was not enabled with the dongle attached"
-xdotool windowfocus --sync "$E2E_WINDOW" 2>/dev/null || xdotool windowfocus "$E2E_WINDOW"
+timeout 5 xdotool windowfocus --sync "$E2E_WINDOW" 2>/dev/null || xdotool windowfocus "$E2E_WINDOW"
 xdotool key --clearmodifiers Escape Return space
 sleep 0.5
 kill -0 "$E2E_PID" 2>/dev/null || fail "Escape or Return closed the window"
@@ -21,12 +21,12 @@ drag_from() {
   local y=$1 x0 y0
   window_origin
   x0=$E2E_WX y0=$E2E_WY
-  xdotool mousemove --sync $((E2E_WX + 300)) $((E2E_WY + y))
+  move_pointer $((E2E_WX + 300)) $((E2E_WY + y))
   sleep 0.2
   xdotool mousedown 1
   sleep 0.2
   for step in 1 2 3 4; do
-    xdotool mousemove --sync $((x0 + 300 + 15 * step)) $((y0 + y + 10 * step))
+    move_pointer $((x0 + 300 + 15 * step)) $((y0 + y + 10 * step))
     sleep 0.1
   done
   sleep 0.2

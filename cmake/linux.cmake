@@ -56,17 +56,8 @@ if(UPDATER_GUI)
   target_link_libraries(linux_backend_tests PRIVATE updater_fake)
   gtest_discover_tests(linux_backend_tests DISCOVERY_TIMEOUT 60)
 
-  # End-to-end scenarios: the staged program under Xvfb, with the stand-ins of tools/.
-  set(E2E_LINUX_SCENARIOS "start_stop" "update dongle" "update headset" "update both" "failure error"
-                          "failure unplug" "file_choice" "window")
-  foreach(scenario IN LISTS E2E_LINUX_SCENARIOS)
-    separate_arguments(words UNIX_COMMAND "${scenario}")
-    list(POP_FRONT words script)
-    string(REPLACE " " "_" name "${scenario}")
-    add_test(NAME e2e_linux_${name}
-      COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/${script}.sh linux ${STAGE_DIR}/HT40QUpdater ${words})
-    set_tests_properties(e2e_linux_${name} PROPERTIES TIMEOUT 120 RUN_SERIAL TRUE)
-  endforeach()
+  include(cmake/e2e.cmake)
+  add_e2e_scenarios(linux ${STAGE_DIR}/HT40QUpdater 120)
 endif()
 
 # Every C++ source keeps the project's format.

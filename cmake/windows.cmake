@@ -36,17 +36,8 @@ target_compile_definitions(win32_backend_tests PRIVATE UPDATER_SOURCE_DIR="${CMA
 add_test(NAME win32_backend_tests COMMAND win32_backend_tests)
 set_tests_properties(win32_backend_tests PROPERTIES TIMEOUT 300)
 
-# End-to-end scenarios: the staged program under Wine and Xvfb, with the stand-ins of tools/.
-set(E2E_WINE_SCENARIOS "start_stop" "update dongle" "update headset" "update both" "failure error"
-                       "failure unplug" "file_choice" "window")
-foreach(scenario IN LISTS E2E_WINE_SCENARIOS)
-  separate_arguments(words UNIX_COMMAND "${scenario}")
-  list(POP_FRONT words script)
-  string(REPLACE " " "_" name "${scenario}")
-  add_test(NAME e2e_wine_${name}
-    COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/${script}.sh wine ${STAGE_DIR}/HT40QUpdater.exe ${words})
-  set_tests_properties(e2e_wine_${name} PROPERTIES TIMEOUT 180 RUN_SERIAL TRUE)
-endforeach()
+include(cmake/e2e.cmake)
+add_e2e_scenarios(wine ${STAGE_DIR}/HT40QUpdater.exe 180)
 
 # Our presence library, staged beside the executable as CheckPidVid.DLL; the
 # .def file exports CheckUsbPidVid undecorated.

@@ -55,7 +55,6 @@ class CNuvexDlg : public WindowEvents, private ControlOwner {
   void RegisterDeviceNotices();
   void StartDevicePoll();
   void OnCheckPVID();
-  const PresenceProbe& Presence() const { return presence_; }
   // Each poll hands exactly one result to the UI thread.
   uint32_t PollsStarted() const { return pollGeneration_; }
 

@@ -73,12 +73,10 @@ Picture FakeWindowHost::Paint() {
 
 void FakeWindowHost::ShowMessage(const WString& text, const WString& caption, MessageIcon icon) {
   messages_.push_back({text, caption, icon});
-  if (whileMessageBox_) whileMessageBox_();
 }
 
 WString FakeWindowHost::OpenFileDialog(const FileDialogSpec& spec) {
   fileDialogs_.push_back(spec);
-  if (whileFileDialog_) whileFileDialog_();
   if (fileAnswers_.empty()) return WString();
   WString answer = fileAnswers_.front();
   fileAnswers_.pop_front();

@@ -90,13 +90,10 @@ class FakeWindowHost : public WindowHost {
     MessageIcon icon;
   };
   const std::vector<ShownMessage>& Messages() const { return messages_; }
-  // Runs inside ShowMessage while it is "open", as the owner's events would.
-  void SetWhileMessageBoxOpen(std::function<void()> action) { whileMessageBox_ = std::move(action); }
 
   std::vector<FileDialogSpec>& FileDialogs() { return fileDialogs_; }
   // Answers of the file dialog, used in order; the dialog is cancelled when none is left.
   std::deque<WString>& FileDialogAnswers() { return fileAnswers_; }
-  void SetWhileFileDialogOpen(std::function<void()> action) { whileFileDialog_ = std::move(action); }
 
  private:
   void Record(const std::string& call) { calls_.push_back(call); }
@@ -120,8 +117,6 @@ class FakeWindowHost : public WindowHost {
   std::condition_variable postedSignal_;
   int postedTotal_ = 0;
   std::vector<ShownMessage> messages_;
-  std::function<void()> whileMessageBox_;
   std::vector<FileDialogSpec> fileDialogs_;
   std::deque<WString> fileAnswers_;
-  std::function<void()> whileFileDialog_;
 };

@@ -1,0 +1,12 @@
+# End-to-end scenarios: the staged program under Xvfb (natively, or under Wine),
+# with the stand-ins of tools/. One CTest test per scenario; MODE is linux or wine.
+function(add_e2e_scenarios mode program timeout)
+  foreach(scenario "start_stop" "update dongle" "update headset" "update both" "failure error" "failure unplug"
+                   "file_choice" "window")
+    separate_arguments(words UNIX_COMMAND "${scenario}")
+    list(POP_FRONT words script)
+    string(REPLACE " " "_" name "${scenario}")
+    add_test(NAME e2e_${mode}_${name} COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/${script}.sh ${mode} ${program} ${words})
+    set_tests_properties(e2e_${mode}_${name} PROPERTIES TIMEOUT ${timeout} RUN_SERIAL TRUE)
+  endforeach()
+endfunction()

@@ -1,8 +1,11 @@
+// Debug lines go to GLib's log in the program's own domain, the Linux
+// counterpart of a debugger's output: shown only when G_MESSAGES_DEBUG names
+// the domain (or "all"), never in the owner's terminal otherwise.
+#define G_LOG_DOMAIN "HT40QUpdater"
+
 #include "platform/linux/shell.h"
 
 #include <gio/gio.h>
-
-#include <cstdio>
 
 void LinuxShell::OpenDocument(const WString& path) {
   const std::string narrow = Utf16ToUtf8(path);
@@ -16,4 +19,4 @@ void LinuxShell::OpenDocument(const WString& path) {
   g_object_unref(file);
 }
 
-void LinuxShell::DebugOutput(const WString& text) { std::fprintf(stderr, "%s\n", Utf16ToUtf8(text).c_str()); }
+void LinuxShell::DebugOutput(const WString& text) { g_debug("%s", Utf16ToUtf8(text).c_str()); }

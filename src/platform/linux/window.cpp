@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "platform/linux/file_filter.h"
+
 namespace {
 
 Modifiers ModifiersOf(guint state) {
@@ -212,10 +214,8 @@ void LinuxWindowHost::ShowMessage(const WString& text, const WString& caption, M
 WString LinuxWindowHost::OpenFileDialog(const FileDialogSpec& spec) {
   GtkFileChooserNative* chooser =
       gtk_file_chooser_native_new(nullptr, GTK_WINDOW(window_), GTK_FILE_CHOOSER_ACTION_OPEN, nullptr, nullptr);
-  GtkFileFilter* filter = gtk_file_filter_new();
-  gtk_file_filter_set_name(filter, Utf16ToUtf8(spec.filterDescription).c_str());
-  gtk_file_filter_add_pattern(filter, Utf16ToUtf8(spec.filterPattern).c_str());
-  gtk_file_chooser_add_filter(GTK_FILE_CHOOSER(chooser), filter);
+  gtk_file_chooser_add_filter(GTK_FILE_CHOOSER(chooser), NewCaseInsensitiveFilter(Utf16ToUtf8(spec.filterDescription),
+                                                                                  Utf16ToUtf8(spec.filterPattern)));
   if (!spec.initialFolder.empty())
     gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(chooser), Utf16ToUtf8(spec.initialFolder).c_str());
   WString chosen;

@@ -11,6 +11,8 @@ bool CNuvexApp::InitInstance() {
   const InstanceLock::Result lock = platform_.instanceLock.Acquire(kFixedName);
   if (lock == InstanceLock::Result::kAlreadyExists) return true;
   lockHeld_ = lock == InstanceLock::Result::kAcquired;
+  // The owner still gets the program; only the guard against a second copy is missing.
+  if (lock == InstanceLock::Result::kFailed) log_.Write(kLockFailedLine);
 
   values_.moduleDirectory = MakeModuleDirectory(platform_.files.ModulePath(), platform_.files.Separator(),
                                                 platform_.files.ModulePathCapacity());

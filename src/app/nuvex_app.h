@@ -6,6 +6,9 @@
 #include "app/process_values.h"
 #include "platform/platform.h"
 
+// Logged when the single-copy lock could not be made anywhere; the program runs regardless.
+inline const WString kLockFailedLine = u"STEP InstanceLock: a single copy could not be ensured";
+
 class CNuvexApp {
  public:
   explicit CNuvexApp(Platform& platform);

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <thread>
 
@@ -120,6 +121,83 @@ TEST(LinuxInstanceLock, SecondHolderIsToldAndTheLockFreesWithTheFirst) {
   EXPECT_EQ(second.Acquire(u"Corvane HT40Q Xbox Headset Updater_Config"), InstanceLock::Result::kAlreadyExists);
   first.Release();
   EXPECT_EQ(second.Acquire(u"Corvane HT40Q Xbox Headset Updater_Config"), InstanceLock::Result::kAcquired);
+}
+
+// Where the usual place cannot hold the lock, the next one does; a lock that
+// someone holds is the only "already exists".
+TEST(LinuxInstanceLock, APlaceThatCannotHoldTheLockPassesItOnToTheNext) {
+  const WString name = u"ht40q lock test";
+  struct Case {
+    const char* what;
+    std::function<LockPlace(const std::string& temp)> first;
+  };
+  const Case cases[] = {
+      {"missing folder",
+       [](const std::string& t) {
+         return LockPlace{t + "/nowhere", false};
+       }},
+      {"folder open to all",
+       [](const std::string& t) {
+         mkdir((t + "/open").c_str(), 0777);
+         chmod((t + "/open").c_str(), 0777);
+         return LockPlace{t + "/open", false};
+       }},
+      {"folder of another user",
+       [](const std::string& t) {
+         mkdir((t + "/theirs").c_str(), 0700);
+         // Only root can give a folder away; for anyone else chown fails and the folder stays theirs.
+         if (chown((t + "/theirs").c_str(), 65534, 65534) != 0) return LockPlace{t + "/nowhere", false};
+         return LockPlace{t + "/theirs", true};
+       }},
+      {"folder through a link",
+       [](const std::string& t) {
+         mkdir((t + "/real").c_str(), 0700);
+         symlink((t + "/real").c_str(), (t + "/link").c_str());
+         return LockPlace{t + "/link", true};
+       }},
+      {"lock path taken by a folder",
+       [](const std::string& t) {
+         mkdir((t + "/taken").c_str(), 0700);
+         mkdir((t + "/taken/ht40q lock test.lock").c_str(), 0700);
+         return LockPlace{t + "/taken", false};
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder temp;
+    const std::vector<LockPlace> places{c.first(temp.Path()), {temp.Path() + "/next/private", true}};
+    LinuxInstanceLock first(places);
+    LinuxInstanceLock second(places);
+    EXPECT_EQ(first.Acquire(name), InstanceLock::Result::kAcquired);
+    EXPECT_EQ(second.Acquire(name), InstanceLock::Result::kAlreadyExists);
+    struct stat info {};
+    ASSERT_EQ(stat((temp.Path() + "/next/private").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    EXPECT_EQ(access((temp.Path() + "/next/private/ht40q lock test.lock").c_str(), F_OK), 0);
+    first.Release();
+    EXPECT_EQ(second.Acquire(name), InstanceLock::Result::kAcquired);
+  }
+}
+
+TEST(LinuxInstanceLock, NoUsablePlaceFailsWithoutClaimingAnotherCopy) {
+  TempFolder temp;
+  LinuxInstanceLock lock({{temp.Path() + "/nowhere", false}, {"/proc/ht40q", true}});
+  EXPECT_EQ(lock.Acquire(u"ht40q lock test"), InstanceLock::Result::kFailed);
+}
+
+// A runtime folder that does not exist leaves the lock to the private folder in /tmp.
+TEST(LinuxInstanceLock, RuntimeFolderPointingNowhereFallsBackToTheUsersOwnFolder) {
+  TempFolder temp;
+  ScopedEnv runtime("XDG_RUNTIME_DIR", temp.Path() + "/gone");
+  ScopedEnv state("XDG_STATE_HOME", temp.Path() + "/state");
+  const WString name = u"ht40q lock test " + Utf8ToUtf16(std::to_string(getpid()));
+  LinuxInstanceLock first;
+  LinuxInstanceLock second;
+  EXPECT_EQ(first.Acquire(name), InstanceLock::Result::kAcquired);
+  EXPECT_EQ(second.Acquire(name), InstanceLock::Result::kAlreadyExists);
+  first.Release();
+  unlink(("/tmp/ht40q-updater-" + std::to_string(getuid()) + "/" + Utf16ToUtf8(name) + ".lock").c_str());
+  unlink((temp.Path() + "/state/" + Utf16ToUtf8(name) + ".lock").c_str());
 }
 
 TEST(LinuxFiles, ModuleDirectoryAndCurrentDirectory) {

@@ -74,6 +74,22 @@ TEST(Application, SecondCopyShowsNothingAndWritesOneLine) {
   EXPECT_EQ(LogMessages(third.files).size(), 4u);
 }
 
+TEST(Application, WithoutAnyPlaceForTheLockTheProgramRunsAndSaysSoOnce) {
+  FakePlatform fake;
+  fake.lockRegistry->BreakDown();
+  bool shown = false;
+  fake.window.SetModalScript([&](FakeWindowHost& window, WindowEvents& events) {
+    shown = true;
+    CloseWhenShown(window, events);
+  });
+  EXPECT_EQ(RunUpdater(fake.platform), 0);
+  ASSERT_TRUE(fake.window.DrainAfterPosts(1));
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(LogMessages(fake.files),
+            (std::vector<std::string>{"STEP InstanceLock: a single copy could not be ensured", "STEP CreateDlg",
+                                      "STEP CreateDlg -End", "Instance End", "STEP-ExitInstance()-End"}));
+}
+
 TEST(Application, HelpKeyOpensTheDocumentBesideTheExecutableOnlyWithoutModifiers) {
   const struct {
     Modifiers modifiers;

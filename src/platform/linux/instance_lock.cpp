@@ -5,40 +5,46 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
-#include <string>
+
+#include "platform/linux/files.h"
 
 namespace {
 
-// The session's runtime folder when there is one; else a private folder of
-// this user's in /tmp, refused when someone else owns it or can write to it,
-// since they could then hold the lock for us.
-std::string LockFolder() {
-  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  if (runtime != nullptr && runtime[0] == '/') return runtime;
-  const std::string folder = "/tmp/ht40q-updater-" + std::to_string(getuid());
-  mkdir(folder.c_str(), 0700);
+bool IsPrivateFolder(const std::string& folder) {
   struct stat info {};
-  if (lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != getuid() ||
-      (info.st_mode & 0022) != 0)
-    return std::string();
-  return folder;
+  return lstat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == getuid() &&
+         (info.st_mode & 0022) == 0;
 }
 
 }  // namespace
 
+LinuxInstanceLock::LinuxInstanceLock() {
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  if (runtime != nullptr && runtime[0] == '/') places_.push_back({runtime, false});
+  places_.push_back({"/tmp/ht40q-updater-" + std::to_string(getuid()), true});
+  std::string state = Utf16ToUtf8(LinuxFiles().LogRoot());
+  state.pop_back();  // the final separator
+  places_.push_back({state, true});
+}
+
 InstanceLock::Result LinuxInstanceLock::Acquire(const WString& name) {
-  const std::string folder = LockFolder();
-  if (folder.empty()) return Result::kFailed;
-  const std::string path = folder + "/" + Utf16ToUtf8(name) + ".lock";
-  const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fd < 0) return Result::kFailed;
-  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+  const std::string fileName = "/" + Utf16ToUtf8(name) + ".lock";
+  for (const LockPlace& place : places_) {
+    if (place.created && !IsPrivateFolder(place.folder)) LinuxFiles().MakeDirectory(Utf8ToUtf16(place.folder));
+    if (!IsPrivateFolder(place.folder)) continue;
+    const int fd = open((place.folder + fileName).c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) continue;
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      fd_ = fd;
+      return Result::kAcquired;
+    }
+    const int error = errno;
     close(fd);
-    return Result::kAlreadyExists;
+    if (error == EWOULDBLOCK) return Result::kAlreadyExists;
   }
-  fd_ = fd;
-  return Result::kAcquired;
+  return Result::kFailed;
 }
 
 void LinuxInstanceLock::Release() {

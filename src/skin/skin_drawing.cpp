@@ -56,6 +56,19 @@ WString SkinPainter::ListButtonFontFile() const {
   return FontsFolderPath(currentDirectory_ ? currentDirectory_() : u"");
 }
 
+Rect TextReach(const Rect& layout, const Picture& canvas) {
+  Rect reach = layout;
+  if (layout.Width() <= 0) {
+    reach.left = 0;
+    reach.right = canvas.Width();
+  }
+  if (layout.Height() <= 0) {
+    reach.top = 0;
+    reach.bottom = canvas.Height();
+  }
+  return reach;
+}
+
 bool Intersects(const Rect& a, const Rect& b) {
   return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
@@ -63,8 +76,8 @@ bool Intersects(const Rect& a, const Rect& b) {
 void SkinPainter::DrawSkinText(Picture& canvas, const WString& section, const WString& key, int fontSize, int alignment,
                                uint32_t colorRef, const WString& text, const Rect* clip) const {
   const DrawEntry entry = ParseDrawEntry(skinFile_.GetString(section, key, u""));
-  // Texts are clipped to their rectangle, so one outside the clip leaves nothing to draw.
-  if (clip != nullptr && !Intersects(entry.rect, *clip)) return;
+  // A text stays inside its reach, so one whose reach misses the clip leaves nothing to draw.
+  if (clip != nullptr && !Intersects(TextReach(entry.rect, canvas), *clip)) return;
   TextStyle style;
   style.fontFile = PageFontFile();
   style.emSizePixels = static_cast<float>(fontSize);

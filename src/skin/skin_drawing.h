@@ -76,6 +76,11 @@ class SkinPainter {
   std::function<WString()> currentDirectory_;
 };
 
+// Where a text drawn in `layout` can land on `canvas`: the rectangle itself, or,
+// along a side of zero size (or less), which bounds nothing, the canvas's whole
+// extent. A missing entry's all-zero rectangle therefore reaches everywhere.
+Rect TextReach(const Rect& layout, const Picture& canvas);
+
 // Whether the two rectangles share a pixel.
 bool Intersects(const Rect& a, const Rect& b);
 

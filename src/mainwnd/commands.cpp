@@ -16,7 +16,7 @@ void CNuvexDlg::OnCommand(uint32_t command, const Control* sender) {
   }
   if (sender == &closeButton_) {
     // No confirmation, also not during an update; a running burner keeps running.
-    platform_.window.EndModal(kModalCancel);
+    EndDialog();
   } else if (sender == &minimizeButton_) {
     platform_.window.Minimize();
   } else if (sender == &nextButton_) {
@@ -41,18 +41,33 @@ void CNuvexDlg::ReturnToMainPage() {
 }
 
 void CNuvexDlg::OnMouseDown(Point client, MouseButton button, bool doubleClick) {
-  if (waits_.Active()) return;
+  if (HoldingBack()) {
+    // A press that comes late reaches only the skin's buttons: the window no longer moves from it.
+    HoldBack([this, client, button, doubleClick] { controls_.OnMouseDown(client, button, doubleClick); });
+    return;
+  }
   if (controls_.OnMouseDown(client, button, doubleClick)) return;
   // Only presses on the dialog's own surface move the window.
   if (button == MouseButton::kLeft && kDragStrip.Contains(client)) platform_.window.BeginSystemMove();
 }
 
-void CNuvexDlg::OnMouseUp(Point client, MouseButton button) { controls_.OnMouseUp(client, button); }
+void CNuvexDlg::OnMouseUp(Point client, MouseButton button) {
+  if (HoldingBack()) {
+    HoldBack([this, client, button] { controls_.OnMouseUp(client, button); });
+    return;
+  }
+  controls_.OnMouseUp(client, button);
+}
+
 void CNuvexDlg::OnMouseMove(Point client, bool leftDown) { controls_.OnMouseMove(client, leftDown); }
 void CNuvexDlg::OnMouseLeave() { controls_.OnMouseLeave(); }
 
 void CNuvexDlg::OnMouseWheel(Point client, int delta) {
-  if (!waits_.Active()) controls_.OnMouseWheel(client, delta);
+  if (HoldingBack()) {
+    HoldBack([this, client, delta] { controls_.OnMouseWheel(client, delta); });
+    return;
+  }
+  controls_.OnMouseWheel(client, delta);
 }
 
 void CNuvexDlg::OnKey(const KeyEvent& key) {
@@ -60,8 +75,16 @@ void CNuvexDlg::OnKey(const KeyEvent& key) {
   if (key.key == Key::kEscape && key.action == KeyAction::kDown) return;
   // Return never presses a button and never ends the dialog.
   if (key.key == Key::kReturn) return;
-  if (!waits_.Active() && controls_.OnKey(key)) return;
+  if (HoldingBack()) {
+    HoldBack([this, key] { HandleKey(key); });
+    return;
+  }
+  HandleKey(key);
+}
+
+void CNuvexDlg::HandleKey(const KeyEvent& key) {
+  if (controls_.OnKey(key)) return;
   if (key.key == Key::kF1 && key.action == KeyAction::kDown && !key.modifiers.Any()) OnCommand(kHelpCommand, nullptr);
 }
 
-void CNuvexDlg::OnClose() { platform_.window.EndModal(kModalCancel); }
+void CNuvexDlg::OnClose() { EndDialog(); }

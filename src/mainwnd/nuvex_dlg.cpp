@@ -29,13 +29,7 @@ CNuvexDlg::CNuvexDlg(Platform& platform, ProcessValues& values, DiagnosticLog& l
   for (Control* control : std::initializer_list<Control*>{&minimizeButton_, &closeButton_, &nextButton_, &updateButton_,
                                                           &doneButton_, &backButton_, &fileButton_, &progressBar_})
     controls_.Add(*control);
-  waits_.SetIdleHandler([this] {
-    // Device-change checks that came during a wait run now, one after the other.
-    if (deferredDeviceChecks_ > 0) {
-      --deferredDeviceChecks_;
-      OnCheckPVID();
-    }
-  });
+  waits_.SetIdleHandler([this] { RunHeldBack(); });
 }
 
 CNuvexDlg::~CNuvexDlg() {
@@ -111,11 +105,28 @@ void CNuvexDlg::OnTimer(unsigned id) {
 }
 
 void CNuvexDlg::OnDeviceChange() {
-  if (waits_.Active()) {
-    ++deferredDeviceChecks_;
+  if (HoldingBack()) {
+    HoldBack([this] { OnCheckPVID(); });
     return;
   }
   OnCheckPVID();
+}
+
+void CNuvexDlg::HoldBack(std::function<void()> event) { heldBack_.push_back(std::move(event)); }
+
+void CNuvexDlg::RunHeldBack() {
+  // One that begins a wait of its own holds the rest back until that wait is over.
+  while (!heldBack_.empty() && !waits_.Active()) {
+    std::function<void()> next = std::move(heldBack_.front());
+    heldBack_.pop_front();
+    next();
+  }
+}
+
+void CNuvexDlg::EndDialog() {
+  // Nothing held back runs once the dialog is ending.
+  heldBack_.clear();
+  platform_.window.EndModal(kModalCancel);
 }
 
 void CNuvexDlg::OnActivate(bool active) { controls_.OnActivate(active); }

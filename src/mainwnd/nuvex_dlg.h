@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 
@@ -118,6 +119,12 @@ class CNuvexDlg : public WindowEvents, private ControlOwner {
     CNuvexDlg* dialog = nullptr;
   };
 
+  bool HoldingBack() const { return waits_.Active() || !heldBack_.empty(); }
+  void HoldBack(std::function<void()> event);
+  void RunHeldBack();
+  void HandleKey(const KeyEvent& key);
+  void EndDialog();
+
   void SetChosenFile(const WString& text);
   void SetUpdateButtonFromChoice();
   void ReturnToMainPage();
@@ -147,7 +154,10 @@ class CNuvexDlg : public WindowEvents, private ControlOwner {
   SkinFile skinFile_;
   SkinPainter skinPainter_;
   Picture background_;
-  int deferredDeviceChecks_ = 0;
+  // Presses, wheel turns, keys and device-change checks that came during a wait,
+  // in the order they came; they run when the waits are over, as they would
+  // after a blocking wait on this thread.
+  std::deque<std::function<void()>> heldBack_;
 
   PageId page_ = PGMAIN;
   bool controlsBuilt_ = false;

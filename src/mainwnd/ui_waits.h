@@ -1,7 +1,7 @@
 // Waits that the dialog runs on the UI thread without freezing its window: each
 // is a one-shot timer and a continuation. While one runs, the dialog handles no
-// update tick and defers device-change checks until the waits are over, as a
-// blocking wait would; the window still paints and can be closed.
+// update tick and holds input and device-change checks back until the waits are
+// over, as a blocking wait would; the window still paints and can be closed.
 #pragma once
 
 #include <deque>

@@ -173,7 +173,7 @@ class DialogHarness : public ::testing::Test {
 
   // Runs the dialog modally; the body sees the first device poll already applied.
   void RunDialog(const std::function<void(CNuvexDlg&)>& body) {
-    CNuvexDlg dialog(fake_.platform, values_, log_, [] {});
+    CNuvexDlg dialog(fake_.platform, values_, log_, [this] { ++helpRequests_; });
     dialog_ = &dialog;
     postsBefore_ = fake_.window.PostedTotal();
     fake_.window.SetModalScript([&](FakeWindowHost&, WindowEvents&) {
@@ -249,6 +249,7 @@ class DialogHarness : public ::testing::Test {
   ScriptedBurners burners_;
   CNuvexDlg* dialog_ = nullptr;
   int postsBefore_ = 0;
+  int helpRequests_ = 0;
 
  private:
   // A started update's burner either waits for its time (blocked) or has just

@@ -5,7 +5,7 @@
 #include "app/fixed_names.h"
 
 DiagnosticLog::DiagnosticLog(Clock& clock, Files& files, Codepage& codepage)
-    : clock_(clock), files_(files), codepage_(codepage) {}
+    : writer_(new Writer{clock, files, codepage, {}}) {}
 
 WString DiagnosticLog::FormatLine(const LocalTimeOfDay& time, const WString& message) {
   char prefix[64];
@@ -15,22 +15,23 @@ WString DiagnosticLog::FormatLine(const LocalTimeOfDay& time, const WString& mes
 }
 
 WString DiagnosticLog::FilePath() const {
-  const char16_t separator = files_.Separator();
-  return files_.LogRoot() + u"LOG" + separator + kFixedName + u".log";
+  Files& files = writer_->files;
+  return files.LogRoot() + u"LOG" + files.Separator() + kFixedName + u".log";
 }
 
 void DiagnosticLog::Write(WString message) {
-  WString line = FormatLine(clock_.LocalTime(), message);
+  Writer& writer = *writer_;
+  WString line = FormatLine(writer.clock.LocalTime(), message);
   // The conversion stops at the first terminator, as a C string would.
   const size_t terminator = line.find(u'\0');
   if (terminator != WString::npos) line.resize(terminator);
-  const std::string bytes = codepage_.ToAnsi(line);
+  const std::string bytes = writer.codepage.ToAnsi(line);
 
-  std::lock_guard<std::mutex> lock(writeMutex_);
+  std::lock_guard<std::mutex> lock(writer.mutex);
   const WString path = FilePath();
-  if (!files_.Exists(path)) {
-    const WString folder = files_.LogRoot() + u"LOG";
-    if (!files_.IsDirectory(folder)) files_.MakeDirectory(folder);
+  if (!writer.files.Exists(path)) {
+    const WString folder = writer.files.LogRoot() + u"LOG";
+    if (!writer.files.IsDirectory(folder)) writer.files.MakeDirectory(folder);
   }
-  files_.AppendLine(path, bytes);
+  writer.files.AppendLine(path, bytes);
 }

@@ -1,7 +1,12 @@
 // The plain diagnostic log: one time-stamped line per call, appended to a fixed
 // file, opened and closed per line so the file is whole even if the process dies.
+//
+// Copies are handles to one log: they share its writer and serialise their
+// writes together. A worker thread keeps a copy, so the log it writes to lives
+// as long as the worker does, also past the object that started it.
 #pragma once
 
+#include <memory>
 #include <mutex>
 
 #include "platform/clock.h"
@@ -20,8 +25,11 @@ class DiagnosticLog {
   WString FilePath() const;
 
  private:
-  Clock& clock_;
-  Files& files_;
-  Codepage& codepage_;
-  std::mutex writeMutex_;
+  struct Writer {
+    Clock& clock;
+    Files& files;
+    Codepage& codepage;
+    std::mutex mutex;
+  };
+  std::shared_ptr<Writer> writer_;
 };

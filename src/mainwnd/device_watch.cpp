@@ -13,20 +13,22 @@ void CNuvexDlg::StartDevicePoll() {
     pollShared_ = std::make_shared<PollShared>();
     pollShared_->dialog = this;
   }
-  // A superseded poll runs to its end and then applies nothing.
+  // A superseded poll runs to its end and then applies nothing. The worker is
+  // never waited for: it keeps its own handle to the log and reaches the dialog
+  // only through `shared`, so it may outlive both; the platform outlives it.
   const uint32_t generation = ++pollGeneration_;
   std::thread([probe = presence_, &hid = platform_.hid, &clock = platform_.clock, &window = platform_.window,
-               log = &log_, shared = pollShared_, generation] {
+               log = log_, shared = pollShared_, generation]() mutable {
     const bool dongle = probe.IsDongleAttached();
     const bool headset = probe.IsHeadsetAttached();
     UpdateType kind = NODEVICE;
     WString version;
     if (headset) {
       kind = DevHeadset;
-      version = CHIDCom(hid, clock, log).QueryVersion(kHeadsetPid);
+      version = CHIDCom(hid, clock, &log).QueryVersion(kHeadsetPid);
     } else if (dongle) {
       kind = DevDongle;
-      version = CHIDCom(hid, clock, log).QueryVersion(kDonglePid);
+      version = CHIDCom(hid, clock, &log).QueryVersion(kDonglePid);
     }
     window.Post([shared, kind, version, generation] {
       if (shared->dialog != nullptr) shared->dialog->ApplyDevicePoll(kind, version, generation);

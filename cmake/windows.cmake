@@ -26,14 +26,17 @@ target_compile_options(gtest PRIVATE -w)
 target_compile_options(gtest_main PRIVATE -w)
 
 file(GLOB WIN32_TEST_SOURCES CONFIGURE_DEPENDS tests/win32/*.cpp)
-add_executable(win32_backend_tests ${WIN32_TEST_SOURCES})
+# The tests carry the program's icon resource too, for the window's icon answers.
+add_executable(win32_backend_tests ${WIN32_TEST_SOURCES} ${CMAKE_BINARY_DIR}/resources.rc)
 file(GLOB FAKE_SOURCES CONFIGURE_DEPENDS src/platform/fake/*.cpp)
 add_library(updater_fake STATIC ${FAKE_SOURCES})
 target_link_libraries(updater_fake PUBLIC updater_core)
 target_link_libraries(win32_backend_tests PRIVATE updater_win32 updater_fake gtest gtest_main)
 target_compile_definitions(win32_backend_tests PRIVATE UPDATER_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                                                        UPDATER_BINARY_DIR="${CMAKE_BINARY_DIR}")
-add_test(NAME win32_backend_tests COMMAND win32_backend_tests)
+# On a display of its own: some tests create real windows, which Wine cannot do without one.
+add_test(NAME win32_backend_tests COMMAND xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" wine
+                                          $<TARGET_FILE:win32_backend_tests>)
 set_tests_properties(win32_backend_tests PROPERTIES TIMEOUT 300)
 
 include(cmake/e2e.cmake)

@@ -267,6 +267,7 @@ LRESULT Win32WindowHost::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CAPTURECHANGED:
       if (reinterpret_cast<HWND>(lParam) != window_) events.OnCaptureLost();
       break;
+    case WM_QUERYDRAGICON: return reinterpret_cast<LRESULT>(LoadIconW(instance_, MAKEINTRESOURCEW(kProgramIcon)));
     case WM_SYSKEYDOWN:
       // F1 with Alt is no help request; Alt+F4 goes on to the system close.
       break;

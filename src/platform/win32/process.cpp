@@ -4,6 +4,7 @@
 
 #include <shellapi.h>
 
+#include <string>
 #include <thread>
 
 #include "platform/win32/wide.h"
@@ -45,7 +46,13 @@ std::optional<std::string> Win32ProcessRunner::RunCapturingErrorStream(const Pro
 }
 
 bool Win32ProcessRunner::KillAllBurners() {
+  // The system's own command interpreter, by its full path: a bare name would be
+  // looked for beside the program and in the current directory first.
+  wchar_t system[MAX_PATH];
+  const UINT length = GetSystemDirectoryW(system, MAX_PATH);
+  if (length == 0 || length >= MAX_PATH) return false;
+  const std::wstring interpreter = std::wstring(system, length) + L"\\cmd.exe";
   const auto result = reinterpret_cast<INT_PTR>(
-      ShellExecuteW(nullptr, L"open", L"cmd.exe", L" /c TASKKILL /F /T /IM burnPy.exe", nullptr, SW_HIDE));
+      ShellExecuteW(nullptr, L"open", interpreter.c_str(), L" /c TASKKILL /F /T /IM burnPy.exe", nullptr, SW_HIDE));
   return result > 32;
 }

@@ -50,8 +50,9 @@ TEST_F(PageTextReach, TextWithoutRectangleIsDrawnWhereverThePaintFalls) {
 }
 
 TEST_F(PageTextReach, PercentageOfZeroSizeIsDrawnAtEveryTick) {
-  // The percentage is centred on a point inside the area each tick repaints.
-  WriteSkin("PGUPDATING_SCHEDILE=p,68,215,0,0,,0\r\nPGUPDATING_TEXT1=t,300,300,100,30,Updating,0\r\n");
+  // The percentage is centred on a point of the left edge of the area each tick
+  // repaints: half of it falls inside that area.
+  WriteSkin("PGUPDATING_SCHEDILE=p,36,215,0,0,,0\r\nPGUPDATING_TEXT1=t,300,300,100,30,Updating,0\r\n");
   FakeUsbBus::Attach(kDongleVid, kDonglePid);
   burners_.Queue({60000, std::string()});
   RunDialog([&](CNuvexDlg& dialog) {
@@ -60,7 +61,7 @@ TEST_F(PageTextReach, PercentageOfZeroSizeIsDrawnAtEveryTick) {
     ASSERT_TRUE(AdvanceUntil([&] { return dialog.UpdateProgress() >= 5; }, 5000));
     const WString percent = AsciiToWide(std::to_string(dialog.UpdateProgress()) + "%");
     const auto texts = Painted(dialog, kPercentageArea);
-    EXPECT_TRUE(Holds(texts, percent, Rect{68, 215, 68, 215}));
+    EXPECT_TRUE(Holds(texts, percent, Rect{36, 215, 36, 215}));
     EXPECT_FALSE(Holds(texts, u"Updating", Rect{300, 300, 400, 330}));
   });
 }

@@ -15,6 +15,8 @@ std::wstring Folder(const std::wstring& path) { return path.substr(0, path.find_
 
 // A stand-in named cmd.exe in the current directory records its arguments
 // (the stand-in burner writes burnPy.args beside itself) if it is ever started.
+// Wine's shell takes a bare cmd.exe from the system folder whatever lies
+// elsewhere, so there only Windows' own search order can show the difference.
 TEST(Win32Kill, StartsTheSystemsCommandInterpreterNotOneInTheCurrentDirectory) {
   wchar_t self[MAX_PATH];
   GetModuleFileNameW(nullptr, self, MAX_PATH);

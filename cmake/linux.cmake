@@ -58,6 +58,13 @@ if(UPDATER_GUI)
 
   include(cmake/e2e.cmake)
   add_e2e_scenarios(linux ${STAGE_DIR}/HT40QUpdater 120)
+
+  # How real clicks reach the core through the GTK window host.
+  add_executable(click_probe tools/click_probe/click_probe.cpp)
+  target_link_libraries(click_probe PRIVATE updater_linux)
+  set_target_properties(click_probe PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/test-tools)
+  add_test(NAME e2e_linux_clicks COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/clicks.sh $<TARGET_FILE:click_probe>)
+  set_tests_properties(e2e_linux_clicks PROPERTIES TIMEOUT 60 RUN_SERIAL TRUE)
 endif()
 
 # Every C++ source keeps the project's format.

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # A file the dongle does not take, and a cancelled file dialog: the file button
-# shows "The file format is not supported!!" and Update stays disabled.
+# shows "The file format is not supported!!" and Update stays disabled. A double
+# click on the file button opens the dialog once.
 # Usage: file_choice.sh linux|wine PATH_TO_STAGED_EXECUTABLE
 set -u
 . "$(dirname "$0")/lib.sh"
@@ -32,6 +33,24 @@ file_button_matches() {
   d=$(compare -metric AE -fuzz 15% "$E2E_SCRATCH/fb-crop.png" "$E2E_REFERENCE/$1.png" null: 2>&1 | awk '{ print int($1) }')
   [ -n "$d" ] && [ "$d" -le 40 ]
 }
+
+# A quick double click on the file button opens one file dialog: its second
+# press is a double press, which a button ignores.
+read -r x y w h <<<"$(control_rect 7)"
+window_origin
+move_pointer $((E2E_WX + x + w / 2)) $((E2E_WY + y + h / 2))
+sleep 0.2
+xdotool click --repeat 2 --delay 60 1
+dialog=$(wait_for_file_dialog 30) || fail "a double click on the file button opened no file dialog"
+xdotool windowactivate "$dialog" 2>/dev/null || xdotool windowfocus "$dialog"
+sleep 0.5
+xdotool key --clearmodifiers Escape
+for _ in $(seq 1 100); do
+  other_windows | grep -qx "$dialog" || break
+  sleep 0.1
+done
+park_pointer
+wait_for_file_dialog 3 >/dev/null && fail "a double click on the file button opened a second file dialog"
 
 for attempt in "$E2E_FIRMWARE/Headset_firmware.ef" ""; do
   # Each attempt starts from a good choice, so the refusal is seen to replace it.

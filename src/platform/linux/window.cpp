@@ -30,6 +30,14 @@ Key KeyOf(guint keyval) {
 
 Point PointOf(gdouble x, gdouble y) { return Point{static_cast<int>(x), static_cast<int>(y)}; }
 
+// GDK queues its double-press report at once behind the press it completes.
+bool DoublePressFollows() {
+  GdkEvent* next = gdk_event_peek();
+  const bool follows = next != nullptr && next->type == GDK_2BUTTON_PRESS;
+  if (next != nullptr) gdk_event_free(next);
+  return follows;
+}
+
 struct TimerData {
   LinuxWindowHost* host;
   WindowEvents* events;
@@ -252,7 +260,12 @@ gboolean LinuxWindowHost::OnDraw(GtkWidget* widget, cairo_t* cr, gpointer self) 
 
 gboolean LinuxWindowHost::OnButtonPress(GtkWidget*, GdkEventButton* event, gpointer self) {
   auto* host = static_cast<LinuxWindowHost*>(self);
+  // GDK reports the second press of a double click twice, as a plain press and
+  // right after it as a double press; Windows reports it once, as the double
+  // press, so the plain one is passed over. The third press of a triple click
+  // is a plain press on Windows: its triple report is passed over instead.
   if (host->events_ == nullptr || event->type == GDK_3BUTTON_PRESS) return TRUE;
+  if (event->type == GDK_BUTTON_PRESS && DoublePressFollows()) return TRUE;
   host->pressButton_ = event->button;
   host->pressRootX_ = event->x_root;
   host->pressRootY_ = event->y_root;

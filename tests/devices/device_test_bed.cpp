@@ -157,7 +157,7 @@ std::string DeviceTestBed::RootDir() const {
   return dir;
 }
 
-std::string DeviceTestBed::Plug(const Device& device, bool announce) {
+std::string DeviceTestBed::Plug(const Device& device) {
   auto plugged = std::make_unique<Plugged>();
   plugged->device = device;
   const unsigned number = nextNumber_++;
@@ -170,7 +170,7 @@ std::string DeviceTestBed::Plug(const Device& device, bool announce) {
   }
   for (std::string& path : plugged->syspaths) path = "/sys" + path;
   // In what umockdev takes for its mock environment it announces what it adds by itself.
-  if (announce && !umockdev_in_mock_environment())
+  if (!umockdev_in_mock_environment())
     for (const std::string& path : plugged->syspaths) umockdev_testbed_uevent(testbed_, path.c_str(), "add");
   plugged->handler = umockdev_ioctl_base_new();
   g_signal_connect(plugged->handler, "handle-ioctl", G_CALLBACK(OnIoctl), this);
@@ -202,13 +202,13 @@ void DeviceTestBed::Unplug(const std::string& node, bool announce) {
   g_object_unref(gone->handler);
 }
 
-void DeviceTestBed::UnplugAll(bool announce) {
+void DeviceTestBed::UnplugAll() {
   std::vector<std::string> nodes;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     for (const auto& plugged : plugged_) nodes.push_back(plugged->node);
   }
-  for (const std::string& node : nodes) Unplug(node, announce);
+  for (const std::string& node : nodes) Unplug(node);
 }
 
 void DeviceTestBed::Uevent(const std::string& node, const char* action) {
@@ -223,11 +223,6 @@ void DeviceTestBed::Uevent(const std::string& node, const char* action) {
 void DeviceTestBed::Refuse(const std::string& node) {
   const std::string file = RootDir() + node;
   if (chmod(file.c_str(), 0) != 0) throw std::runtime_error("cannot close " + file + ": " + std::strerror(errno));
-}
-
-void DeviceTestBed::SetReply(const std::string& node, std::vector<uint8_t> reply) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  if (Plugged* plugged = Find(node)) plugged->device.reply = std::move(reply);
 }
 
 std::vector<std::vector<uint8_t>> DeviceTestBed::FeaturesSet(const std::string& node) {

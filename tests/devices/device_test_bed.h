@@ -41,18 +41,17 @@ class DeviceTestBed {
   // The folder programs find the emulated /sys and /dev in (UMOCKDEV_DIR).
   std::string RootDir() const;
 
-  // Plugs a device and returns its hidraw node ("/dev/hidraw0"). With
-  // `announce`, the kernel's "add" uevents are sent for each of its parts.
-  std::string Plug(const Device& device, bool announce = true);
+  // Plugs a device and returns its hidraw node ("/dev/hidraw0"); the kernel's
+  // "add" uevents are sent for each of its parts.
+  std::string Plug(const Device& device);
   // Unplugs the device of a node: "remove" uevents (with `announce`), then its
   // parts leave /sys and /dev.
   void Unplug(const std::string& node, bool announce = true);
-  void UnplugAll(bool announce = true);
+  void UnplugAll();
   // Sends one uevent for the hidraw part of the device of a node.
   void Uevent(const std::string& node, const char* action);
   // The node stays, but opening it is refused to this user (permissions).
   void Refuse(const std::string& node);
-  void SetReply(const std::string& node, std::vector<uint8_t> reply);
   // Every feature report set on a node so far, in order.
   std::vector<std::vector<uint8_t>> FeaturesSet(const std::string& node);
 

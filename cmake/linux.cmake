@@ -55,6 +55,7 @@ if(UPDATER_GUI)
   target_compile_definitions(linux_backend_tests PRIVATE TEST_TOOLS_DIR="${CMAKE_BINARY_DIR}/test-tools")
   target_link_libraries(linux_backend_tests PRIVATE updater_fake)
   gtest_discover_tests(linux_backend_tests DISCOVERY_TIMEOUT 60)
+  include(cmake/devices.cmake)
 
   include(cmake/e2e.cmake)
   add_e2e_scenarios(linux ${STAGE_DIR}/HT40QUpdater 120)

@@ -20,12 +20,9 @@ foreach(backend_tests linux_backend_tests win32_backend_tests)
   endif()
 endforeach()
 
-# Device-change notices sent the way the system sends them: WM_DEVICECHANGE to
-# the window on Windows, a udev monitor message on the "udev" netlink group on Linux.
+# Device-change notices sent the way Windows sends them: WM_DEVICECHANGE to the
+# window. On Linux the device test bed's uevents are the notices.
 if(WIN32)
   add_executable(send_device_change tools/test_notice/send_device_change.cpp)
   set_target_properties(send_device_change PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${TEST_TOOLS_DIR})
-else()
-  add_executable(send_udev_event tools/test_notice/send_udev_event.cpp)
-  set_target_properties(send_udev_event PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${TEST_TOOLS_DIR})
 endif()

@@ -52,3 +52,5 @@ target_compile_definitions(CheckPidVid PRIVATE UNICODE _UNICODE WIN32_LEAN_AND_M
 target_link_libraries(CheckPidVid PRIVATE setupapi)
 set_target_properties(CheckPidVid PROPERTIES
   PREFIX "" OUTPUT_NAME CheckPidVid SUFFIX ".DLL" RUNTIME_OUTPUT_DIRECTORY ${STAGE_DIR})
+# The backend tests load the staged library.
+add_dependencies(win32_backend_tests CheckPidVid)

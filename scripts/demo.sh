@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Builds the updater and starts it from a demo folder (build/demo/) laid out as
-# an owner's install, with the stand-in presence library and burner of tools/
-# in place of the real ones, so that scripts/demo-control.sh can plug devices in
-# and out and choose how the burner behaves.
+# an owner's install, with the stand-in burner of tools/ in place of the real
+# one, so that scripts/demo-control.sh can plug devices in and out and choose how
+# the burner behaves. On Linux the devices are emulated (umockdev) and the
+# program's own presence library and HID backend find them; under Wine the
+# stand-in presence library answers instead.
 # Usage: scripts/demo.sh [--windows]   (--windows: the Windows build under Wine)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -22,18 +24,18 @@ cmake --preset "$mode" >/dev/null
 if [ "$mode" = windows ]; then
   cmake --build --preset windows --target HT40QUpdater stage_files TestCheckPidVid fake_burner send_device_change
 else
-  cmake --build --preset linux --target HT40QUpdater stage_files TestCheckPidVid fake_burner send_udev_event
+  cmake --build --preset linux --target HT40QUpdater CheckPidVid stage_files fake_burner device_test_bed
 fi
 
 demo="$root/build/demo"
-echo "demo: laying out $demo (the staged program, the stand-in presence library and burner)"
+echo "demo: laying out $demo (the staged program and the stand-in burner)"
 rm -rf "$demo"
 cp -r "build/$mode/stage" "$demo"
 if [ "$mode" = windows ]; then
   cp "build/windows/test-tools/CheckPidVid.DLL" "build/windows/test-tools/burnPy.exe" "$demo/"
   program="$demo/HT40QUpdater.exe"
 else
-  cp "build/linux/test-tools/libCheckPidVid.so" "build/linux/test-tools/burnPy" "$demo/"
+  cp "build/linux/test-tools/burnPy" "$demo/"
   program="$demo/HT40QUpdater"
 fi
 printf 'seconds=5\ntext=Writing done\\r\\n\n' >"$demo/burnPy.script"
@@ -54,6 +56,14 @@ if [ "$mode" = windows ]; then
   echo "demo: starting $program under Wine (prefix $WINEPREFIX); log: $WINEPREFIX/drive_c/LOG/"
   exec wine "$program"
 else
+  echo "demo: starting the device test bed (emulated USB devices, build/demo/devices)"
+  mkdir -p "$demo/devices"
+  TMPDIR="$demo/devices" build/linux/test-tools/device_test_bed serve "$demo/devices" &
+  test_bed=$!
+  trap 'kill "$test_bed" 2>/dev/null; wait "$test_bed"' EXIT
+  for _ in $(seq 1 100); do [ -s "$demo/devices/root" ] && break; sleep 0.1; done
+  UMOCKDEV_DIR=$(cat "$demo/devices/root")
+  export UMOCKDEV_DIR
   echo "demo: starting $program; log: ${XDG_STATE_HOME:-$HOME/.local/state}/LOG/"
-  exec "$program"
+  LD_PRELOAD=libumockdev-preload.so.0 "$program"
 fi

@@ -8,6 +8,7 @@ packages=(
   g++-mingw-w64-x86-64-posix wine wine64
   clang libclang-rt-14-dev clang-format
   xvfb xauth xdotool x11-utils imagemagick
+  umockdev libumockdev-dev gir1.2-umockdev-1.0
 )
 missing=()
 for package in "${packages[@]}"; do

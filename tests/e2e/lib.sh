@@ -71,8 +71,10 @@ log_messages() { [ -f "$E2E_LOG" ] && sed -e 's/\r$//' -e 's/^[0-9][0-9]:[0-9][0
 E2E_HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 E2E_SKIN="$E2E_HERE/../../skins"
 
-# Lays out the install (stage copy, stand-in presence library and burner), sets
-# the log path, the environment and the display. Sets E2E_INSTALL, E2E_PROGRAM,
+# Lays out the install (stage copy, stand-in burner; under Wine the stand-in
+# presence library too), sets the log path, the environment and the display; on
+# Linux it starts the device test bed, whose emulated devices the program's real
+# presence library and HID backend find. Sets E2E_INSTALL, E2E_PROGRAM,
 # E2E_TOOLS, E2E_ARTIFACTS, E2E_REFERENCE, E2E_SCRATCH.
 e2e_setup() {
   E2E_MODE=$1
@@ -94,7 +96,8 @@ e2e_setup() {
     export WINEPREFIX="${E2E_WINEPREFIX:-$HOME/.wine-ht40q-tests}"
     E2E_LOG="$WINEPREFIX/drive_c/LOG/$E2E_TITLE.log"
   else
-    cp "$E2E_TOOLS/libCheckPidVid.so" "$E2E_TOOLS/burnPy" "$E2E_INSTALL/"
+    cp "$E2E_TOOLS/burnPy" "$E2E_INSTALL/"
+    start_test_bed
     export XDG_STATE_HOME="$E2E_SCRATCH/state" XDG_RUNTIME_DIR="$E2E_SCRATCH/runtime" GSETTINGS_BACKEND=memory
     mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
     E2E_LOG="$XDG_STATE_HOME/LOG/$E2E_TITLE.log"
@@ -123,6 +126,7 @@ e2e_setup() {
 
 e2e_teardown() {
   [ -n "${E2E_PID:-}" ] && kill "$E2E_PID" 2>/dev/null
+  [ -n "${E2E_TEST_BED_PID:-}" ] && kill "$E2E_TEST_BED_PID" 2>/dev/null && wait "$E2E_TEST_BED_PID"
   [ "${E2E_MODE:-}" = wine ] && wineserver -k 2>/dev/null
   [ -n "${E2E_WM_PID:-}" ] && kill "$E2E_WM_PID" 2>/dev/null
   stop_display
@@ -130,7 +134,23 @@ e2e_teardown() {
 }
 
 run_program() {
-  if [ "$E2E_MODE" = wine ]; then wine "$E2E_PROGRAM"; else "$E2E_PROGRAM"; fi
+  if [ "$E2E_MODE" = wine ]; then wine "$E2E_PROGRAM"; else LD_PRELOAD=libumockdev-preload.so.0 "$E2E_PROGRAM"; fi
+}
+
+# The emulated USB devices of Linux (umockdev): the program runs in the test
+# bed's mock environment (UMOCKDEV_DIR and the preload library of run_program).
+start_test_bed() {
+  E2E_DEVICES="$E2E_SCRATCH/devices"
+  mkdir -p "$E2E_DEVICES"
+  TMPDIR="$E2E_SCRATCH" "$E2E_TOOLS/device_test_bed" serve "$E2E_DEVICES" >"$E2E_SCRATCH/test-bed.out" 2>&1 &
+  E2E_TEST_BED_PID=$!
+  for _ in $(seq 1 100); do
+    [ -s "$E2E_DEVICES/root" ] && break
+    sleep 0.1
+  done
+  [ -s "$E2E_DEVICES/root" ] || fail "the device test bed did not start: $(cat "$E2E_SCRATCH/test-bed.out")"
+  UMOCKDEV_DIR=$(cat "$E2E_DEVICES/root")
+  export UMOCKDEV_DIR
 }
 
 # Starts the program and waits for its painted main page; sets E2E_PID, E2E_WINDOW.
@@ -300,8 +320,13 @@ wait_for_log() {
   return 1
 }
 
-# What the stand-in presence library answers: "none", "dongle", "headset" or "both".
+# Which devices are attached: "none", "dongle", "headset" or "both". On Linux the
+# test bed plugs and unplugs them; under Wine the stand-in presence library answers so.
 plug() {
+  if [ "$E2E_MODE" != wine ]; then
+    "$E2E_TOOLS/device_test_bed" "$E2E_DEVICES" attach "$1" || fail "the test bed could not attach: $1"
+    return
+  fi
   local state="$E2E_INSTALL/CheckPidVid.state"
   case $1 in
     none) rm -f "$state" ;;
@@ -311,13 +336,11 @@ plug() {
   esac
 }
 
-# Tells the program that devices changed, the way the system tells it.
+# Tells the program that devices changed, the way the system tells it. On Linux
+# the test bed's plugging and unplugging have sent the kernel's uevents already.
 device_notice() {
-  if [ "$E2E_MODE" = wine ]; then
-    wine "$E2E_TOOLS/send_device_change.exe" || fail "the device-change notice could not be sent"
-  else
-    "$E2E_TOOLS/send_udev_event" add hidraw || fail "the udev event could not be sent"
-  fi
+  [ "$E2E_MODE" = wine ] || return 0
+  wine "$E2E_TOOLS/send_device_change.exe" || fail "the device-change notice could not be sent"
 }
 
 # The stand-in burner's script: "ok", "slow" (holds 4 s), "hold" (holds 30 s), "error".

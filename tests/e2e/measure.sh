@@ -34,8 +34,9 @@ for run in $(seq 1 $runs); do
   starts+=($(($(now_ms) - t0)))
   E2E_WINDOW=$(wait_for_window 10)
   wait_control_state 3 disable 20 || fail "Next not disabled"
-  plug dongle
+  # On Linux the test bed's plugging sends the notices itself: the time counts from the plug.
   t0=$(now_ms)
+  plug dongle
   device_notice
   until [ "$(control_state 3)" = normal ]; do :; done
   notices+=($(($(now_ms) - t0)))

@@ -1,5 +1,6 @@
 #include "platform/linux/device_notices.h"
 
+#include <glib.h>
 #include <libudev.h>
 
 LinuxDeviceNotices::~LinuxDeviceNotices() {
@@ -22,9 +23,12 @@ bool LinuxDeviceNotices::Register() {
       channel, G_IO_IN,
       [](GIOChannel*, GIOCondition, gpointer self) -> gboolean {
         auto* notices = static_cast<LinuxDeviceNotices*>(self);
+        // libudev drops messages that are not device events from udev: a
+        // wrong signature, a sender other than udev, a device outside the filter.
         udev_device* device = udev_monitor_receive_device(notices->monitor_);
-        if (device != nullptr) udev_device_unref(device);
-        if (WindowEvents* events = notices->window_.Events()) events->OnDeviceChange();
+        if (device == nullptr) return G_SOURCE_CONTINUE;
+        udev_device_unref(device);
+        notices->onDeviceChange_();
         return G_SOURCE_CONTINUE;
       },
       this);

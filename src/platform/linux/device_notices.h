@@ -1,21 +1,23 @@
 #pragma once
 
+#include <functional>
+#include <utility>
+
 #include "platform/device_notices.h"
-#include "platform/linux/window.h"
 
 struct udev;
 struct udev_monitor;
 
-// A udev monitor on hidraw and usb, watched by the main loop; every event
-// reaches the window's device-change handler.
+// A udev monitor on hidraw and usb, watched by the default main loop; every
+// device event that libudev accepts runs `onDeviceChange`.
 class LinuxDeviceNotices : public DeviceNotices {
  public:
-  explicit LinuxDeviceNotices(LinuxWindowHost& window) : window_(window) {}
+  explicit LinuxDeviceNotices(std::function<void()> onDeviceChange) : onDeviceChange_(std::move(onDeviceChange)) {}
   ~LinuxDeviceNotices() override;
   bool Register() override;
 
  private:
-  LinuxWindowHost& window_;
+  std::function<void()> onDeviceChange_;
   udev* udev_ = nullptr;
   udev_monitor* monitor_ = nullptr;
   unsigned watch_ = 0;

@@ -6,10 +6,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
 
 namespace {
-
-constexpr uint16_t kFirstVendorUsagePage = 0xFF00;
 
 class LinuxHidDevice : public HidDevice {
  public:
@@ -53,43 +52,41 @@ LinuxHid::~LinuxHid() { hid_exit(); }
 
 std::vector<WString> LinuxHid::EnumerateCollections() {
   std::vector<WString> paths;
+  std::map<std::string, int> collectionsOfNode;
   std::lock_guard<std::mutex> lock(mutex_);
   enumerated_.clear();
   hid_device_info* list = hid_enumerate(0, 0);
   for (hid_device_info* info = list; info != nullptr; info = info->next) {
-    // hidapi lists a node once per top-level collection; the node is one path,
-    // known by its first vendor-defined collection if it has one.
-    const WString path = Utf8ToUtf16(info->path);
+    // hidapi lists a node once per collection, in the order of its report descriptor.
+    const int number = ++collectionsOfNode[info->path];
+    WString path = Utf8ToUtf16(info->path);
+    if (number > 1) path += u" collection " + Utf8ToUtf16(std::to_string(number));
     const HidAttributes attributes{info->vendor_id, info->product_id, info->usage_page, info->usage};
-    const auto [entry, added] = enumerated_.emplace(path, attributes);
-    if (added) {
-      paths.push_back(path);
-    } else if (entry->second.usagePage < kFirstVendorUsagePage && attributes.usagePage >= kFirstVendorUsagePage) {
-      entry->second = attributes;
-    }
+    enumerated_[path] = Collection{info->path, attributes};
+    paths.push_back(path);
   }
   hid_free_enumeration(list);
   return paths;
 }
 
 HidOpenResult LinuxHid::Open(const WString& path, Access access) {
-  HidAttributes attributes;
+  Collection collection;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     const auto found = enumerated_.find(path);
     if (found == enumerated_.end()) return {};
-    attributes = found->second;
+    collection = found->second;
   }
-  const std::string narrow = Utf16ToUtf8(path);
+  const std::string& node = collection.node;
   if (access == Access::kReadWrite) {
-    hid_device* device = hid_open_path(narrow.c_str());
-    if (device == nullptr) return {nullptr, WhyNotOpened(narrow)};
-    return {std::make_unique<LinuxHidDevice>(device, attributes), HidOpenStatus::kOpened};
+    hid_device* device = hid_open_path(node.c_str());
+    if (device == nullptr) return {nullptr, WhyNotOpened(node)};
+    return {std::make_unique<LinuxHidDevice>(device, collection.attributes), HidOpenStatus::kOpened};
   }
   // Without access rights the node can still be seen; the attributes come from the enumeration.
   struct stat info {};
-  if (stat(narrow.c_str(), &info) != 0) return {};
-  return {std::make_unique<LinuxHidDevice>(nullptr, attributes), HidOpenStatus::kOpened};
+  if (stat(node.c_str(), &info) != 0) return {};
+  return {std::make_unique<LinuxHidDevice>(nullptr, collection.attributes), HidOpenStatus::kOpened};
 }
 
 WString LinuxHid::RefusedAdvice() const {

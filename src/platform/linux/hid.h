@@ -2,10 +2,14 @@
 
 #include <map>
 #include <mutex>
+#include <string>
 
 #include "platform/hid.h"
 
 // hidraw through libhidapi-hidraw, which reports each collection's usage page and usage.
+// A hidraw node carries every top-level collection of its device; each
+// collection is listed on its own, as Windows lists one path per collection:
+// the node's path for its first, "<node> collection N" for the N-th.
 class LinuxHid : public Hid {
  public:
   LinuxHid();
@@ -15,6 +19,10 @@ class LinuxHid : public Hid {
   WString RefusedAdvice() const override;
 
  private:
+  struct Collection {
+    std::string node;
+    HidAttributes attributes;
+  };
   std::mutex mutex_;
-  std::map<WString, HidAttributes> enumerated_;
+  std::map<WString, Collection> enumerated_;
 };

@@ -33,7 +33,9 @@ int main(int argc, char** argv) {
   LinuxTextRenderer text;
   LinuxImageDecoder images;
   LinuxShell shell;
-  LinuxDeviceNotices deviceNotices(window);
+  LinuxDeviceNotices deviceNotices([&window] {
+    if (WindowEvents* events = window.Events()) events->OnDeviceChange();
+  });
   Platform platform{window, clock,     files, codepage, instanceLock, libraries,
                     hid,    processes, text,  images,   shell,        deviceNotices};
   const int exitCode = RunUpdater(platform);

@@ -1,0 +1,296 @@
+#include "device_test_bed.h"
+
+#include <linux/hidraw.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <umockdev.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+
+struct DeviceTestBed::Plugged {
+  std::string node;                   // "/dev/hidraw3"
+  std::vector<std::string> syspaths;  // the USB device first, the hidraw node last
+  Device device;
+  UMockdevIoctlBase* handler = nullptr;
+  std::vector<std::vector<uint8_t>> featuresSet;
+};
+
+namespace {
+
+std::string Hex(const std::vector<uint8_t>& bytes) {
+  std::string text;
+  char digits[3];
+  for (uint8_t byte : bytes) {
+    std::snprintf(digits, sizeof digits, "%02X", byte);
+    text += digits;
+  }
+  return text;
+}
+
+__attribute__((format(printf, 1, 2))) std::string Format(const char* format, ...) {
+  char text[160];
+  va_list arguments;
+  va_start(arguments, format);
+  std::vsnprintf(text, sizeof text, format, arguments);
+  va_end(arguments);
+  return text;
+}
+
+// The parts of one device in umockdev's record format, as the kernel lays them
+// out: USB device, its HID interface, the HID device, the hidraw node.
+std::string DeviceRecords(const DeviceTestBed::Device& device, unsigned number, std::vector<std::string>& devpaths) {
+  const std::string usb = Format("/devices/pci0000:00/0000:00:14.0/usb1/1-%u", number + 1);
+  const std::string interface = usb + Format("/1-%u:1.0", number + 1);
+  const std::string hid = interface + Format("/0003:%04X:%04X.%04X", device.vendorId, device.productId, number + 1);
+  const std::string hidraw = hid + Format("/hidraw/hidraw%u", number);
+  devpaths = {usb, interface, hid, hidraw};
+  std::string records;
+  records += "P: " + usb + "\nE: SUBSYSTEM=usb\nE: DEVTYPE=usb_device\n";
+  records += Format("E: PRODUCT=%x/%x/100\nA: idVendor=%04x\\n\nA: idProduct=%04x\\n\n", device.vendorId,
+                    device.productId, device.vendorId, device.productId);
+  records += "A: bcdDevice=0100\\n\nA: manufacturer=Corvane\\n\nA: product=HT40Q\\n\n\n";
+  records += "P: " + interface + "\nE: SUBSYSTEM=usb\nE: DEVTYPE=usb_interface\nE: INTERFACE=3/0/0\n";
+  records += "A: bInterfaceNumber=00\\n\n\n";
+  records += "P: " + hid + "\nE: SUBSYSTEM=hid\n";
+  records += Format("E: HID_ID=0003:%08X:%08X\n", device.vendorId, device.productId);
+  records += "E: HID_NAME=Corvane HT40Q\nE: HID_UNIQ=\n";
+  records += "H: report_descriptor=" + Hex(device.reportDescriptor) + "\n\n";
+  // hidapi finds the descriptor through the node's "device" link; a node with
+  // contents is a plain file, so that its permissions can refuse an open.
+  records +=
+      "P: " + hidraw + Format("\nN: hidraw%u=00\nE: SUBSYSTEM=hidraw\nE: DEVNAME=/dev/hidraw%u\n", number, number);
+  records += Format("E: MAJOR=240\nE: MINOR=%u\nA: dev=240:%u\\n\nL: device=../../../", number, number);
+  records += hid.substr(hid.rfind('/') + 1) + "\n";
+  return records;
+}
+
+bool Is(unsigned long request, unsigned long kind) {
+  return _IOC_TYPE(request) == _IOC_TYPE(kind) && _IOC_NR(request) == _IOC_NR(kind) &&
+         _IOC_DIR(request) == _IOC_DIR(kind);
+}
+
+// Copies `bytes` into the client's memory that the ioctl argument points to.
+bool Answer(UMockdevIoctlClient* client, std::vector<uint8_t> bytes, size_t length) {
+  bytes.resize(length);
+  UMockdevIoctlData* data = umockdev_ioctl_data_resolve(umockdev_ioctl_client_get_arg(client), 0, length, nullptr);
+  if (data == nullptr) return false;
+  umockdev_ioctl_data_update(data, 0, bytes.data(), static_cast<gint>(length));
+  g_object_unref(data);
+  return true;
+}
+
+std::vector<uint8_t> Fetch(UMockdevIoctlClient* client, size_t length) {
+  UMockdevIoctlData* data = umockdev_ioctl_data_resolve(umockdev_ioctl_client_get_arg(client), 0, length, nullptr);
+  if (data == nullptr) return {};
+  std::vector<uint8_t> bytes(data->data, data->data + data->data_len);
+  g_object_unref(data);
+  return bytes;
+}
+
+}  // namespace
+
+std::vector<uint8_t> CollectionDescriptor(uint16_t usagePage, uint16_t usage) {
+  return {0x06,
+          static_cast<uint8_t>(usagePage),
+          static_cast<uint8_t>(usagePage >> 8),  // Usage Page
+          0x0A,
+          static_cast<uint8_t>(usage),
+          static_cast<uint8_t>(usage >> 8),  // Usage
+          0xA1,
+          0x01,  // Collection (Application)
+          0x15,
+          0x00,
+          0x26,
+          0xFF,
+          0x00,
+          0x75,
+          0x08,
+          0x95,
+          0x01,
+          0x09,
+          0x01,  // one byte
+          0x81,
+          0x02,   // Input
+          0xC0};  // End Collection
+}
+
+std::vector<uint8_t> VersionCollectionDescriptor() {
+  return {0x06, 0x00, 0xFF,        // Usage Page (vendor 0xFF00)
+          0x09, 0x01,              // Usage (0x0001)
+          0xA1, 0x01,              // Collection (Application)
+          0x85, 0xFF,              // Report ID 0xFF
+          0x15, 0x00, 0x26, 0xFF,  // Logical 0..255
+          0x00, 0x75, 0x08,        // 8 bits
+          0x95, 0x3F,              // 63 of them
+          0x09, 0x01, 0xB1, 0x02,  // Feature
+          0xC0};                   // End Collection
+}
+
+std::vector<uint8_t> VersionReply(const std::string& version) {
+  std::vector<uint8_t> reply(64, 0);
+  const uint8_t head[] = {0xFF, 0x0A, 0x00, 0xFD, 0x04, 0x02};
+  std::copy(std::begin(head), std::end(head), reply.begin());
+  const size_t length = std::min(version.size(), reply.size() - sizeof head - 1);
+  std::copy_n(version.begin(), length, reply.begin() + sizeof head);
+  reply[sizeof head + length] = 0x2C;
+  return reply;
+}
+
+DeviceTestBed::DeviceTestBed() : testbed_(umockdev_testbed_new()) {}
+
+DeviceTestBed::~DeviceTestBed() {
+  for (auto& plugged : plugged_) g_object_unref(plugged->handler);
+  g_object_unref(testbed_);
+}
+
+std::string DeviceTestBed::RootDir() const {
+  gchar* root = umockdev_testbed_get_root_dir(testbed_);
+  std::string dir = root;
+  g_free(root);
+  return dir;
+}
+
+std::string DeviceTestBed::Plug(const Device& device) {
+  auto plugged = std::make_unique<Plugged>();
+  plugged->device = device;
+  const unsigned number = nextNumber_++;
+  plugged->node = Format("/dev/hidraw%u", number);
+  GError* error = nullptr;
+  if (!umockdev_testbed_add_from_string(testbed_, DeviceRecords(device, number, plugged->syspaths).c_str(), &error)) {
+    const std::string message = error->message;
+    g_error_free(error);
+    throw std::runtime_error("the test bed refused the device: " + message);
+  }
+  for (std::string& path : plugged->syspaths) path = "/sys" + path;
+  // In what umockdev takes for its mock environment it announces what it adds by itself.
+  if (!umockdev_in_mock_environment())
+    for (const std::string& path : plugged->syspaths) umockdev_testbed_uevent(testbed_, path.c_str(), "add");
+  plugged->handler = umockdev_ioctl_base_new();
+  g_signal_connect(plugged->handler, "handle-ioctl", G_CALLBACK(OnIoctl), this);
+  if (!umockdev_testbed_attach_ioctl(testbed_, plugged->node.c_str(), plugged->handler, &error)) {
+    g_error_free(error);
+    throw std::runtime_error("no ioctl handler for " + plugged->node);
+  }
+  std::lock_guard<std::mutex> lock(mutex_);
+  plugged_.push_back(std::move(plugged));
+  return plugged_.back()->node;
+}
+
+void DeviceTestBed::Unplug(const std::string& node, bool announce) {
+  std::unique_ptr<Plugged> gone;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    const auto found = std::find_if(plugged_.begin(), plugged_.end(), [&](const auto& p) { return p->node == node; });
+    if (found == plugged_.end()) return;
+    gone = std::move(*found);
+    plugged_.erase(found);
+  }
+  // The kernel announces the parts from the node up, while they can still be read.
+  if (announce)
+    for (auto path = gone->syspaths.rbegin(); path != gone->syspaths.rend(); ++path)
+      umockdev_testbed_uevent(testbed_, path->c_str(), "remove");
+  umockdev_testbed_detach_ioctl(testbed_, node.c_str(), nullptr);
+  for (auto path = gone->syspaths.rbegin(); path != gone->syspaths.rend(); ++path)
+    umockdev_testbed_remove_device(testbed_, path->c_str());
+  g_object_unref(gone->handler);
+}
+
+void DeviceTestBed::UnplugAll() {
+  std::vector<std::string> nodes;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (const auto& plugged : plugged_) nodes.push_back(plugged->node);
+  }
+  for (const std::string& node : nodes) Unplug(node);
+}
+
+void DeviceTestBed::Uevent(const std::string& node, const char* action) {
+  std::string syspath;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (Plugged* plugged = Find(node)) syspath = plugged->syspaths.back();
+  }
+  if (!syspath.empty()) umockdev_testbed_uevent(testbed_, syspath.c_str(), action);
+}
+
+void DeviceTestBed::Refuse(const std::string& node) {
+  const std::string file = RootDir() + node;
+  if (chmod(file.c_str(), 0) != 0) throw std::runtime_error("cannot close " + file + ": " + std::strerror(errno));
+}
+
+std::vector<std::vector<uint8_t>> DeviceTestBed::FeaturesSet(const std::string& node) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  Plugged* plugged = Find(node);
+  return plugged != nullptr ? plugged->featuresSet : std::vector<std::vector<uint8_t>>{};
+}
+
+DeviceTestBed::Plugged* DeviceTestBed::Find(const std::string& node) {
+  for (auto& plugged : plugged_)
+    if (plugged->node == node) return plugged.get();
+  return nullptr;
+}
+
+// Answers hidraw's ioctls the way the kernel's hidraw driver does for a device
+// whose version report is the plugged reply.
+int DeviceTestBed::OnIoctl(UMockdevIoctlBase*, UMockdevIoctlClient* client, void* self) {
+  auto* bed = static_cast<DeviceTestBed*>(self);
+  const unsigned long request = umockdev_ioctl_client_get_request(client);
+  const size_t length = _IOC_SIZE(request);
+  std::lock_guard<std::mutex> lock(bed->mutex_);
+  Plugged* plugged = bed->Find(umockdev_ioctl_client_get_devnode(client));
+  if (plugged == nullptr) {
+    umockdev_ioctl_client_complete(client, -1, ENODEV);
+    return TRUE;
+  }
+  const Device& device = plugged->device;
+  long result = -1;
+  int error = 0;
+  if (request == HIDIOCGRDESCSIZE) {
+    const int size = static_cast<int>(device.reportDescriptor.size());
+    const auto* bytes = reinterpret_cast<const uint8_t*>(&size);
+    result = Answer(client, {bytes, bytes + sizeof size}, sizeof size) ? 0 : (error = EFAULT, -1);
+  } else if (request == HIDIOCGRDESC) {
+    std::vector<uint8_t> descriptor(sizeof(uint32_t));
+    const uint32_t size = static_cast<uint32_t>(device.reportDescriptor.size());
+    std::memcpy(descriptor.data(), &size, sizeof size);
+    descriptor.insert(descriptor.end(), device.reportDescriptor.begin(), device.reportDescriptor.end());
+    result = Answer(client, descriptor, descriptor.size()) ? 0 : (error = EFAULT, -1);
+  } else if (request == HIDIOCGRAWINFO) {
+    hidraw_devinfo info{3 /* BUS_USB */, static_cast<__s16>(device.vendorId), static_cast<__s16>(device.productId)};
+    const auto* bytes = reinterpret_cast<const uint8_t*>(&info);
+    result = Answer(client, {bytes, bytes + sizeof info}, sizeof info) ? 0 : (error = EFAULT, -1);
+  } else if (Is(request, HIDIOCSFEATURE(0)) && length > 0) {
+    plugged->featuresSet.push_back(Fetch(client, length));
+    result = static_cast<long>(length);
+  } else if (Is(request, HIDIOCGFEATURE(0)) && length > 0) {
+    // The kernel fills the buffer from the device's answer, report identifier first.
+    const std::vector<uint8_t> asked = Fetch(client, length);
+    if (!asked.empty() && !device.reply.empty() && asked[0] == device.reply[0]) {
+      result = Answer(client, device.reply, length) ? static_cast<long>(std::min(length, device.reply.size())) : -1;
+    } else {
+      error = EPIPE;  // no such feature report
+    }
+  } else {
+    error = ENOTTY;
+  }
+  umockdev_ioctl_client_complete(client, result, result < 0 ? (error != 0 ? error : EFAULT) : 0);
+  return TRUE;
+}
+
+void EnterMockEnvironment(char** argv) {
+  constexpr char kPreload[] = "libumockdev-preload.so.0";
+  const char* preload = std::getenv("LD_PRELOAD");
+  const std::string loaded = preload != nullptr ? preload : "";
+  if (loaded.find(kPreload) != std::string::npos) return;
+  setenv("LD_PRELOAD", (std::string(kPreload) + (loaded.empty() ? "" : ":" + loaded)).c_str(), 1);
+  execv("/proc/self/exe", argv);
+  std::perror("cannot start again with umockdev's preload library");
+  std::exit(1);
+}

@@ -49,3 +49,7 @@ target_compile_definitions(CheckPidVid PRIVATE UNICODE _UNICODE WIN32_LEAN_AND_M
 target_link_libraries(CheckPidVid PRIVATE setupapi)
 set_target_properties(CheckPidVid PROPERTIES
   PREFIX "" OUTPUT_NAME CheckPidVid SUFFIX ".DLL" RUNTIME_OUTPUT_DIRECTORY ${STAGE_DIR})
+
+# The empty window the start measurement (tests/e2e/measure.sh) compares the program with.
+add_executable(empty_window_win32 WIN32 bench/empty_window_win32.cpp)
+target_link_libraries(empty_window_win32 PRIVATE user32 gdi32)

@@ -3,7 +3,9 @@
 // netlink multicast group, as the daemon does after it has processed a device.
 // Programs that watch a libudev monitor on that group receive it like any other
 // hidraw event. Needs root (CAP_NET_ADMIN) to send to the group.
-// Usage: send_udev_event [add|remove] [subsystem]   (default: add hidraw)
+// Usage: send_udev_event [--on-line] [add|remove] [subsystem]   (default: add hidraw)
+// With --on-line it prints "ready" and sends once it reads a line, so that a
+// measurement can start its clock at the moment it asks for the event.
 #include <arpa/inet.h>
 #include <linux/netlink.h>
 #include <sys/socket.h>
@@ -65,6 +67,12 @@ uint32_t MurmurHash2(const std::string& text, uint32_t seed) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && std::strcmp(argv[1], "--on-line") == 0) {
+    std::puts("ready");
+    std::fflush(stdout);
+    if (std::getchar() == EOF) return 1;
+    --argc, ++argv;
+  }
   const std::string action = argc > 1 ? argv[1] : "add";
   const std::string subsystem = argc > 2 ? argv[2] : "hidraw";
 

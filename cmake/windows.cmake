@@ -73,6 +73,12 @@ target_link_libraries(CheckPidVid PRIVATE setupapi)
 set_target_properties(CheckPidVid PROPERTIES
   PREFIX "" OUTPUT_NAME CheckPidVid SUFFIX ".DLL" RUNTIME_OUTPUT_DIRECTORY ${STAGE_DIR})
 
+# The Windows drawing path (GDI+ text, the decoders, the first main page), timed by
+# hand under Wine: wine build/windows/win32_drawing_benchmarks.exe. Never run by the tests.
+add_executable(win32_drawing_benchmarks bench/win32_drawing_bench.cpp)
+target_link_libraries(win32_drawing_benchmarks PRIVATE updater_win32 updater_fake)
+target_compile_definitions(win32_drawing_benchmarks PRIVATE UPDATER_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+
 # The empty window the start measurement (tests/e2e/measure.sh) compares the program with.
 add_executable(empty_window_win32 WIN32 bench/empty_window_win32.cpp)
 target_link_libraries(empty_window_win32 PRIVATE user32 gdi32)

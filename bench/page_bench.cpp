@@ -1,6 +1,7 @@
 // The main dialog's costs with the real Linux text and picture backends and the
-// default skin: the skin load, a full paint of each page, and the repaint of the
-// percentage area that runs twenty times a second during an update.
+// default skin: the skin load, a full paint of each page, the repaint of the
+// percentage area that runs twenty times a second during an update, and start-up's
+// share from cold (a fresh text engine and decoder, as a new process has them).
 #include <benchmark/benchmark.h>
 
 #include <future>
@@ -39,6 +40,37 @@ void SkinLoad(benchmark::State& state) {
   }
 }
 BENCHMARK(SkinLoad)->Unit(benchmark::kMillisecond);
+
+// What start-up pays before the first frame: a fresh text engine loads the fonts and
+// the skin's font file for the first text and caption, and the skin load decodes
+// the pictures. Only the process-wide caches of the libraries stay warm.
+void FirstMainPageFromCold(benchmark::State& state) {
+  for (auto _ : state) {
+    PageBench bench;
+    CNuvexDlg dialog(bench.platform, bench.values, bench.log, [] {});
+    dialog.LoadSkin();
+    Picture frame(599, 399);
+    dialog.OnPaint(frame, Rect{0, 0, 599, 399});
+    benchmark::DoNotOptimize(frame.Data());
+  }
+}
+BENCHMARK(FirstMainPageFromCold)->Unit(benchmark::kMillisecond);
+
+// The first text of a fresh text engine, and its first caption measure after it.
+void FirstTextFromCold(benchmark::State& state) {
+  const WString font = Utf8ToUtf16(UPDATER_SOURCE_DIR "/skins/Fonts/DejaVuSans.ttf");
+  TextStyle style;
+  style.fontFile = font;
+  style.emSizePixels = 22;
+  Picture frame(599, 399);
+  for (auto _ : state) {
+    LinuxTextRenderer text;
+    text.RenderText(frame, style, Rect{16, 100, 580, 140}, u"Please connect the device");
+    benchmark::DoNotOptimize(text.MeasureCaptionWidth(u"DejaVuSans.ttf", 20, 700, u"Next"));
+  }
+  benchmark::DoNotOptimize(frame.Data());
+}
+BENCHMARK(FirstTextFromCold)->Unit(benchmark::kMillisecond);
 
 void FullPagePaint(benchmark::State& state) {
   PageBench bench;

@@ -99,4 +99,11 @@ if(UPDATER_GUI)
   target_link_libraries(device_benchmarks PRIVATE updater_linux updater_fake benchmark::benchmark)
   target_compile_definitions(device_benchmarks PRIVATE PRESENCE_LIBRARY_PATH="${STAGE_DIR}/libCheckPidVid.so")
   add_dependencies(device_benchmarks CheckPidVid)
+
+  # The start measurement (tests/e2e/measure.sh): the pixel probe and the empty GTK window it compares with.
+  pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
+  add_executable(start_probe bench/start_probe.cpp)
+  target_link_libraries(start_probe PRIVATE PkgConfig::X11)
+  add_executable(empty_window_gtk bench/empty_window_gtk.cpp)
+  target_link_libraries(empty_window_gtk PRIVATE PkgConfig::GTK3)
 endif()

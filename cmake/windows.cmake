@@ -1,6 +1,20 @@
 # Windows executable, cross-compiled with mingw-w64 and linked statically, and
 # the Win32 backend tests, which CTest runs under Wine.
-set(WIN32_SYSTEM_LIBS gdiplus ole32 oleaut32 uuid comdlg32 shell32 user32 gdi32 msimg32 setupapi hid)
+# The libraries start-up does not use (the file dialog, the shell, device lists and
+# HID for the version query) are loaded at their first call: their import libraries
+# resolve through the delay-load helper and are made from cmake/delayload/*.def,
+# which name the functions the program calls.
+set(DELAY_LOADED_LIBS)
+foreach(library comdlg32 shell32 setupapi hid)
+  set(definitions ${CMAKE_SOURCE_DIR}/cmake/delayload/${library}.def)
+  set(import ${CMAKE_BINARY_DIR}/delayload/lib${library}_delay.a)
+  file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/delayload)
+  execute_process(COMMAND ${CMAKE_DLLTOOL} --input-def ${definitions} --output-delaylib ${import}
+                  COMMAND_ERROR_IS_FATAL ANY)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${definitions})
+  list(APPEND DELAY_LOADED_LIBS ${import})
+endforeach()
+set(WIN32_SYSTEM_LIBS gdiplus ole32 oleaut32 uuid user32 gdi32 msimg32 ${DELAY_LOADED_LIBS})
 add_link_options(-static -static-libgcc -static-libstdc++)
 
 file(GLOB WIN32_BACKEND_SOURCES CONFIGURE_DEPENDS src/platform/win32/*.cpp)
@@ -15,6 +29,15 @@ add_executable(HT40QUpdater WIN32 src/platform/win32/main.cpp ${CMAKE_BINARY_DIR
 target_link_options(HT40QUpdater PRIVATE -municode)
 target_link_libraries(HT40QUpdater PRIVATE updater_win32)
 set_target_properties(HT40QUpdater PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${STAGE_DIR})
+# The staged executable carries no debug information, which Windows would read at
+# every start; it is kept beside the build in HT40QUpdater.exe.debug, which the
+# executable names for debuggers.
+set(PROGRAM_DEBUG_FILE ${CMAKE_BINARY_DIR}/HT40QUpdater.exe.debug)
+add_custom_command(TARGET HT40QUpdater POST_BUILD
+  COMMAND ${CMAKE_OBJCOPY} --only-keep-debug $<TARGET_FILE:HT40QUpdater> ${PROGRAM_DEBUG_FILE}
+  COMMAND ${CMAKE_OBJCOPY} --strip-debug --add-gnu-debuglink=${PROGRAM_DEBUG_FILE} $<TARGET_FILE:HT40QUpdater>
+  BYPRODUCTS ${PROGRAM_DEBUG_FILE}
+  VERBATIM)
 include(cmake/stage.cmake)
 
 # GoogleTest from Debian's source package, built for Windows.
@@ -54,3 +77,13 @@ set_target_properties(CheckPidVid PROPERTIES
   PREFIX "" OUTPUT_NAME CheckPidVid SUFFIX ".DLL" RUNTIME_OUTPUT_DIRECTORY ${STAGE_DIR})
 # The backend tests load the staged library.
 add_dependencies(win32_backend_tests CheckPidVid)
+
+# The Windows drawing path (GDI+ text, the decoders, the first main page), timed by
+# hand under Wine: wine build/windows/win32_drawing_benchmarks.exe. Never run by the tests.
+add_executable(win32_drawing_benchmarks bench/win32_drawing_bench.cpp)
+target_link_libraries(win32_drawing_benchmarks PRIVATE updater_win32 updater_fake)
+target_compile_definitions(win32_drawing_benchmarks PRIVATE UPDATER_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+
+# The empty window the start measurement (tests/e2e/measure.sh) compares the program with.
+add_executable(empty_window_win32 WIN32 bench/empty_window_win32.cpp)
+target_link_libraries(empty_window_win32 PRIVATE user32 gdi32)

@@ -40,6 +40,7 @@ CNuvexDlg::~CNuvexDlg() {
 int CNuvexDlg::DoModal() { return platform_.window.RunModal(*this, kTemplateWidth, kTemplateHeight); }
 
 void CNuvexDlg::ShowPageControls() {
+  if (page_ != PGMAIN) LoadLaterPictures();
   nextButton_.ShowWindow(page_ == PGMAIN);
   updateButton_.ShowWindow(page_ == PGUPDATE);
   backButton_.ShowWindow(page_ == PGUPDATE);

@@ -8,6 +8,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "app/diagnostic_log.h"
 #include "app/process_values.h"
@@ -61,10 +62,15 @@ class CNuvexDlg : public WindowEvents, private ControlOwner {
 
   // Skin.
   void LoadSkin();
-  // `cache` holds the pictures the skin load has already decoded.
-  void BuildSkinButton(CPngListBtn& button, const WString& section, const WString& key, PictureCache& cache);
+  // `cache` holds the pictures the skin load has already decoded. With `later`, the
+  // control's state pictures are decoded by LoadLaterPictures instead.
+  void BuildSkinButton(CPngListBtn& button, const WString& section, const WString& key, PictureCache& cache,
+                       bool later);
   void BuildSkinSlider(CPngHSliderBar& slider, const WString& section, const WString& key, int minimum, int maximum,
-                       PictureCache& cache);
+                       PictureCache& cache, bool later);
+  // Decodes the pictures of the controls the main page does not show; they are
+  // needed once another page shows, and start-up does without them.
+  void LoadLaterPictures();
   // Draws the page's texts and pictures; with a clip, only those that meet it.
   void PaintPage(Picture& canvas, const Rect* clip = nullptr);
   const Picture& Background() const { return background_; }
@@ -161,6 +167,7 @@ class CNuvexDlg : public WindowEvents, private ControlOwner {
 
   PageId page_ = PGMAIN;
   bool controlsBuilt_ = false;
+  std::vector<std::function<void(PictureCache&)>> laterPictures_;
   WString chosenFile_;
 
   uint32_t pollGeneration_ = 0;

@@ -25,12 +25,17 @@ void CNuvexDlg::LoadSkin() {
   platform_.window.MoveWindow(Rect{0, 0, size.width - 1, size.height - 1});
   values_.skinFontName = skinFile_.GetString(u"GLOBAL", u"FONTTTF", u"Segoe UI");
 
+  // The main page's controls, and the Update button in the Next button's place and
+  // pictures, are drawn at once; the other pages' controls get their pictures when
+  // the main page is first left.
   PictureCache cache;
+  laterPictures_.clear();
   CPngListBtn* const buttons[] = {&minimizeButton_, &closeButton_, &nextButton_, &updateButton_,
                                   &doneButton_,     &backButton_,  &fileButton_};
   char16_t key[2] = u"1";
   for (CPngListBtn* button : buttons) {
-    BuildSkinButton(*button, u"MAIN", key, cache);
+    const bool later = button == &doneButton_ || button == &backButton_ || button == &fileButton_;
+    BuildSkinButton(*button, u"MAIN", key, cache, later);
     ++key[0];
   }
   for (const ButtonTextStyle& style :
@@ -45,11 +50,18 @@ void CNuvexDlg::LoadSkin() {
   }
   nextButton_.EnableWindow(false);
 
-  BuildSkinSlider(progressBar_, u"MAIN", u"8", 0, 100, cache);
+  BuildSkinSlider(progressBar_, u"MAIN", u"8", 0, 100, cache, true);
   controlsBuilt_ = true;
 }
 
-void CNuvexDlg::BuildSkinButton(CPngListBtn& button, const WString& section, const WString& key, PictureCache& cache) {
+void CNuvexDlg::LoadLaterPictures() {
+  PictureCache cache;
+  for (const auto& load : laterPictures_) load(cache);
+  laterPictures_.clear();
+}
+
+void CNuvexDlg::BuildSkinButton(CPngListBtn& button, const WString& section, const WString& key, PictureCache& cache,
+                                bool later) {
   const LayoutEntry entry = ParseLayoutEntry(skinFile_.GetString(section, key, u""));
   WString pictureName = entry.name;
   WString iconName;
@@ -58,12 +70,17 @@ void CNuvexDlg::BuildSkinButton(CPngListBtn& button, const WString& section, con
     iconName = underscore == WString::npos ? pictureName : pictureName.substr(underscore + 1);
     pictureName = u"btnPng";
   }
-  const PictureSet pictures =
-      LoadPictureSet(skinPainter_, platform_.files, SkinsFolder(), pictureName, entry.singlePicture, cache);
+  const auto loadPictures = [this, &button, pictureName, single = entry.singlePicture](PictureCache& pictures) {
+    const PictureSet set = LoadPictureSet(skinPainter_, platform_.files, SkinsFolder(), pictureName, single, pictures);
+    button.SetPictures(set.normal, set.over, set.down, set.disable);
+  };
 
   button.MoveWindow(Rect{entry.left, entry.top, entry.right, entry.bottom});
   button.SetBackground(background_);
-  button.SetPictures(pictures.normal, pictures.over, pictures.down, pictures.disable);
+  if (later)
+    laterPictures_.push_back(loadPictures);
+  else
+    loadPictures(cache);
   button.SetCaptionText(
       {[this](Picture& target, const Rect& rect, int fontSize, uint32_t colorRef, const WString& text) {
          skinPainter_.DrawListButtonText(target, rect, fontSize, colorRef, text);
@@ -85,16 +102,21 @@ void CNuvexDlg::BuildSkinButton(CPngListBtn& button, const WString& section, con
 }
 
 void CNuvexDlg::BuildSkinSlider(CPngHSliderBar& slider, const WString& section, const WString& key, int minimum,
-                                int maximum, PictureCache& cache) {
+                                int maximum, PictureCache& cache, bool later) {
   const LayoutEntry entry = ParseLayoutEntry(skinFile_.GetString(section, key, u""));
-  const PictureSet track =
-      LoadPictureSet(skinPainter_, platform_.files, SkinsFolder(), entry.name, entry.singlePicture, cache);
-  const PictureSet thumb =
-      LoadPictureSet(skinPainter_, platform_.files, SkinsFolder(), entry.name + u"_bar", entry.singlePicture, cache);
+  const auto loadPictures = [this, &slider, name = entry.name, single = entry.singlePicture](PictureCache& pictures) {
+    const PictureSet track = LoadPictureSet(skinPainter_, platform_.files, SkinsFolder(), name, single, pictures);
+    const PictureSet thumb =
+        LoadPictureSet(skinPainter_, platform_.files, SkinsFolder(), name + u"_bar", single, pictures);
+    // Right of the thumb, left of it, and the whole track of a disabled slider.
+    slider.SetTrackPictures(track.normal, track.down, track.disable);
+    slider.SetThumbPictures(&thumb.normal, &thumb.over, &thumb.down, &thumb.disable, true);
+  };
   slider.Create(Rect{entry.left, entry.top, entry.right, entry.bottom}, kProgressBarId);
-  // Right of the thumb, left of it, and the whole track of a disabled slider.
-  slider.SetTrackPictures(track.normal, track.down, track.disable);
-  slider.SetThumbPictures(&thumb.normal, &thumb.over, &thumb.down, &thumb.disable, true);
+  if (later)
+    laterPictures_.push_back(loadPictures);
+  else
+    loadPictures(cache);
   slider.SetRange(minimum, maximum);
   slider.SetBackground(background_);
 }

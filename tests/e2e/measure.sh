@@ -1,47 +1,81 @@
 #!/usr/bin/env bash
-# Measures, with the end-to-end harness (not run by the tests), the median of 5 runs of
-#   start:  from the program's start to its painted main page on the screen (a
-#           pixel of the skin's title bar logo appears in the window);
-#   notice: from the device-change notice to the Next button showing enabled.
-# Usage: measure.sh linux|wine PATH_TO_STAGED_EXECUTABLE
+# Measures, with the end-to-end harness (not run by the tests), the program against
+# an empty borderless window of the same toolkit and size that paints one colour
+# (empty_window_gtk, or empty_window_win32.exe under Wine), the two started in
+# alternation, PAIRS times (default 20), on an X server that never resets:
+#   start:  from the start to the first painted frame, the logo's pixel of the
+#           title bar polled with a 1x1 XGetImage (bench/start_probe.cpp);
+#   memory: the peak resident size (VmHWM), read one second after that frame;
+#   notice: from the device-change notice to the Next button showing enabled,
+#           the sender and the pixel poll driven by one process.
+# Prints the medians and the program's ratio to the empty window.
+# Needs build/linux (start_probe, empty_window_gtk) and, for wine, build/windows.
+# Usage: measure.sh linux|wine PATH_TO_STAGED_EXECUTABLE [PAIRS]
 set -u
 . "$(dirname "$0")/lib.sh"
 e2e_setup "$1" "$2" measure
-runs=5
+pairs=${3:-20}
+build=$(cd "$(dirname "$2")/.." && pwd)
+probe="$E2E_HERE/../../build/linux/start_probe"
+[ -x "$probe" ] || fail "build start_probe first: cmake --build --preset linux --target start_probe empty_window_gtk"
+if [ "$E2E_MODE" = wine ]; then
+  wineserver -p # stays up between the starts, as in a desktop session
+  empty=(wine "$build/empty_window_win32.exe")
+  program=(wine "$E2E_PROGRAM")
+else
+  empty=("$E2E_HERE/../../build/linux/empty_window_gtk")
+  # Started as an owner starts it: outside the test bed, finding no device.
+  program=("$E2E_PROGRAM")
+fi
 
-now_ms() { date +%s%3N; }
-median() { sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
+median() { sort -n | awk '{ a[NR] = $1 } END { print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2 }'; }
+hex() { IFS=, read -r r g b <<<"$1"; printf '%02x%02x%02x' "$r" "$g" "$b"; }
+field() { sed -n "s/.*$1=\([0-9.]*\).*/\1/p"; }
 
-# The colour of the logo's centre in the skin picture, as the window shows it.
-logo=$(pixel_of "$E2E_SKIN/logo.png" 14 14)
-painted() {
-  local id X Y WIDTH HEIGHT WINDOW SCREEN
-  id=$(xdotool search --onlyvisible --name "^${E2E_TITLE}\$" 2>/dev/null | head -n 1)
-  [ -n "$id" ] || return 1
-  eval "$(xdotool getwindowgeometry --shell "$id")"
-  [ "$WIDTH" -gt 100 ] || return 1
-  colours_close "$(import -display "$DISPLAY" -window root -crop 1x1+$((X + 28))+$((Y + 24)) +repage txt:- 2>/dev/null |
-    sed -n '2s/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1,\2,\3/p')" "$logo"
-}
+# The logo's centre as the window shows it; the empty window paints that colour.
+logo=$(hex "$(pixel_of "$E2E_SKIN/logo.png" 14 14)")
+size=$(identify -format '%w %h' "$E2E_SKIN/background.png")
 
-starts=() notices=()
-for run in $(seq 1 $runs); do
-  plug none
-  t0=$(now_ms)
-  run_program >"$E2E_SCRATCH/program.out" 2>&1 &
-  E2E_PID=$!
-  until painted; do sleep 0.01; done
-  starts+=($(($(now_ms) - t0)))
-  E2E_WINDOW=$(wait_for_window 10)
-  wait_control_state 3 disable 20 || fail "Next not disabled"
-  # On Linux the test bed's plugging sends the notices itself: the time counts from the plug.
-  t0=$(now_ms)
-  plug dongle
-  device_notice
-  until [ "$(control_state 3)" = normal ]; do :; done
-  notices+=($(($(now_ms) - t0)))
-  close_program
-  echo "run $run: start ${starts[-1]} ms, notice ${notices[-1]} ms"
+plug none
+program_ms=() program_kb=() empty_ms=() empty_kb=()
+for pair in $(seq 1 "$pairs"); do
+  out=$("$probe" start "$E2E_TITLE" 28 24 "$logo" 1000 -- "${empty[@]}" "$E2E_TITLE" $size "$logo") ||
+    fail "the empty window never painted"
+  empty_ms+=("$(field start_ms <<<"$out")") empty_kb+=("$(field hwm_kb <<<"$out")")
+  out=$("$probe" start "$E2E_TITLE" 28 24 "$logo" 1000 -- "${program[@]}")
+  [ -n "$out" ] || fail "the program never painted its title bar"
+  program_ms+=("$(field start_ms <<<"$out")") program_kb+=("$(field hwm_kb <<<"$out")")
+  echo "pair $pair: program ${program_ms[-1]} ms ${program_kb[-1]} kB, empty window ${empty_ms[-1]} ms ${empty_kb[-1]} kB"
 done
-echo "$E2E_MODE: start to painted main page, median of $runs: $(printf '%s\n' "${starts[@]}" | median) ms"
-echo "$E2E_MODE: device notice to Next enabled, median of $runs: $(printf '%s\n' "${notices[@]}" | median) ms"
+
+# The notice: the Next button's left edge, in its disabled and its enabled picture.
+read -r x y w h <<<"$(control_rect 3)"
+enabled=$(hex "$(pixel_of "$E2E_SKIN/button_normal.png" 8 $((h / 2)))")
+disabled=$(hex "$(pixel_of "$E2E_SKIN/button_disable.png" 8 $((h / 2)))")
+# Attaches exactly DEVICES and times their notice until Next shows COLOUR.
+timed_notice() {
+  if [ "$E2E_MODE" = wine ]; then
+    # The stand-in library answers at once; the sender posts WM_DEVICECHANGE when the probe asks.
+    plug "$1"
+    "$probe" notice "$E2E_TITLE" $((x + 8)) $((y + h / 2)) "$2" -- wine "$E2E_TOOLS/send_device_change.exe" --on-line
+  else
+    # The test bed's plug, started when the probe asks, sends the kernel's uevents.
+    "$probe" notice "$E2E_TITLE" $((x + 8)) $((y + h / 2)) "$2" -- \
+      bash -c 'echo ready; read -r _; exec "$0" "$1" attach "$2"' "$E2E_TOOLS/device_test_bed" "$E2E_DEVICES" "$1"
+  fi
+}
+notices=()
+start_program
+for round in $(seq 1 "$pairs"); do
+  out=$(timed_notice dongle "$enabled") || fail "Next was not enabled after the notice"
+  notices+=("$(field notice_ms <<<"$out")")
+  timed_notice none "$disabled" >/dev/null || fail "Next was not disabled after the notice"
+done
+close_program
+
+pm=$(printf '%s\n' "${program_ms[@]}" | median) em=$(printf '%s\n' "${empty_ms[@]}" | median)
+pk=$(printf '%s\n' "${program_kb[@]}" | median) ek=$(printf '%s\n' "${empty_kb[@]}" | median)
+echo "$E2E_MODE, medians of $pairs alternating pairs:"
+awk -v p="$pm" -v e="$em" 'BEGIN { printf "  start to first frame: program %.1f ms, empty window %.1f ms, ratio %.2f\n", p, e, p / e }'
+awk -v p="$pk" -v e="$ek" 'BEGIN { printf "  peak RSS: program %d kB, empty window %d kB, ratio %.2f\n", p, e, p / e }'
+echo "  device notice to Next enabled: $(printf '%s\n' "${notices[@]}" | median) ms"

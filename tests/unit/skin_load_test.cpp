@@ -129,8 +129,13 @@ TEST_F(SkinLoad, WindowControlsAndFontComeFromTheSkin) {
     EXPECT_TRUE(asked(u"close_normal.png"));  // the icon named after the first underscore
     EXPECT_TRUE(asked(u"min_normal.png"));
     EXPECT_FALSE(asked(u"btnPng_close_normal.png"));
-    EXPECT_TRUE(asked(u"bar_bar_normal.png"));  // the slider's thumb set
     EXPECT_EQ(fake_.images.BackgroundRequests(), std::vector<WString>{kSkins + u"bg.png"});
+    // The main page shows no progress bar: its pictures wait until another page shows.
+    EXPECT_FALSE(asked(u"bar_bar_normal.png"));
+    values.currentUpdateType = DevDongle;
+    dialog.OnCommand(0, &dialog.NextButton());
+    EXPECT_TRUE(asked(u"bar_bar_normal.png"));  // the slider's thumb set
+    EXPECT_EQ(dialog.ProgressBar().WindowRect(), (Rect{100, 260, 401, 280}));
   });
   dialog.DoModal();
   ASSERT_TRUE(fake_.window.DrainAfterPosts(static_cast<int>(dialog.PollsStarted())));

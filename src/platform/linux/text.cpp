@@ -6,6 +6,7 @@
 #include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
 #include <pango/pangofc-fontmap.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 
@@ -13,9 +14,9 @@ namespace {
 
 constexpr const char* kFallbackFamily = "Sans";
 
-PangoContext* NewContext(PangoFontMap* map) {
+// A context with the options page texts are drawn with.
+PangoContext* NewPageContext(PangoFontMap* map) {
   PangoContext* context = pango_font_map_create_context(map);
-  g_object_unref(map);  // the context keeps it
   cairo_font_options_t* options = cairo_font_options_create();
   cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
   cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_SLIGHT);
@@ -40,42 +41,53 @@ std::string FirstFamily(const std::string& path) {
 }  // namespace
 
 LinuxTextRenderer::~LinuxTextRenderer() {
-  for (auto& entry : fontSets_) g_object_unref(entry.second.context);
-  if (fallback_.context != nullptr) g_object_unref(fallback_.context);
+  if (pageContext_ != nullptr) g_object_unref(pageContext_);
+  if (captionContext_ != nullptr) g_object_unref(captionContext_);
+  if (fontMap_ != nullptr) g_object_unref(fontMap_);
 }
 
-const LinuxTextRenderer::FontSet& LinuxTextRenderer::FontSetOf(const WString& fontFile) {
-  const std::string path = Utf16ToUtf8(fontFile);
-  const auto known = fontSets_.find(path);
-  if (known != fontSets_.end()) return known->second;
-  const std::string family = path.empty() ? "" : FirstFamily(path);
-  if (!family.empty()) {
-    FcConfig* config = FcInitLoadConfigAndFonts();
-    if (config != nullptr && FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(path.c_str()))) {
-      PangoFontMap* map = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
-      pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(map), config);
-      FcConfigDestroy(config);  // the font map holds its own reference
-      return fontSets_[path] = FontSet{NewContext(map), family};
-    }
-    if (config != nullptr) FcConfigDestroy(config);
+void LinuxTextRenderer::LoadFonts() {
+  if (fontMap_ != nullptr) return;
+  fontMap_ = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
+  FcConfig* config = FcInitLoadConfigAndFonts();
+  if (config != nullptr) {
+    pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(fontMap_), config);
+    FcConfigDestroy(config);  // the font map holds its own reference
   }
-  // Not remembered: the file may appear later, and asking again costs one failed open.
-  if (fallback_.context == nullptr)
-    fallback_ = FontSet{NewContext(pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT)), kFallbackFamily};
-  return fallback_;
+  pageContext_ = NewPageContext(fontMap_);
+  captionContext_ = pango_font_map_create_context(fontMap_);
+}
+
+std::string LinuxTextRenderer::FamilyOf(const WString& fontFile) {
+  LoadFonts();
+  const std::string path = Utf16ToUtf8(fontFile);
+  struct stat identity {};
+  // Not remembered when missing: the file may appear later, and asking again costs one failed stat.
+  if (path.empty() || stat(path.c_str(), &identity) != 0) return kFallbackFamily;
+  const std::pair<unsigned long long, unsigned long long> key{identity.st_dev, identity.st_ino};
+  const auto known = families_.find(key);
+  if (known != families_.end()) return known->second;
+  std::string family = FirstFamily(path);
+  FcConfig* config = pango_fc_font_map_get_config(PANGO_FC_FONT_MAP(fontMap_));
+  if (family.empty() || config == nullptr ||
+      !FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(path.c_str())))
+    family = kFallbackFamily;
+  else
+    pango_fc_font_map_config_changed(PANGO_FC_FONT_MAP(fontMap_));
+  return families_[key] = family;
 }
 
 void LinuxTextRenderer::RenderText(Picture& target, const TextStyle& style, const Rect& layout, const WString& text) {
   if (target.IsEmpty() || text.empty()) return;
-  const FontSet& fonts = FontSetOf(style.fontFile);
+  const std::string family = FamilyOf(style.fontFile);
   cairo_surface_t* surface = cairo_image_surface_create_for_data(target.Data(), CAIRO_FORMAT_ARGB32, target.Width(),
                                                                  target.Height(), target.Stride());
   cairo_t* cr = cairo_create(surface);
-  pango_cairo_update_context(cr, fonts.context);
-  PangoLayout* pango = pango_layout_new(fonts.context);
+  pango_cairo_update_context(cr, pageContext_);
+  PangoLayout* pango = pango_layout_new(pageContext_);
 
   PangoFontDescription* font = pango_font_description_new();
-  pango_font_description_set_family(font, fonts.family.c_str());
+  pango_font_description_set_family(font, family.c_str());
   pango_font_description_set_absolute_size(font, static_cast<double>(style.emSizePixels) * PANGO_SCALE);
   pango_layout_set_font_description(pango, font);
   pango_font_description_free(font);
@@ -117,9 +129,8 @@ void LinuxTextRenderer::RenderText(Picture& target, const TextStyle& style, cons
 }
 
 int LinuxTextRenderer::MeasureCaptionWidth(const WString& faceName, int height, int weight, const WString& text) {
-  PangoFontMap* map = pango_cairo_font_map_get_default();
-  PangoContext* context = pango_font_map_create_context(map);
-  PangoLayout* pango = pango_layout_new(context);
+  LoadFonts();
+  PangoLayout* pango = pango_layout_new(captionContext_);
   PangoFontDescription* font = pango_font_description_new();
   pango_font_description_set_family(font, Utf16ToUtf8(faceName).c_str());
   pango_font_description_set_absolute_size(font, static_cast<double>(height) * PANGO_SCALE);
@@ -131,6 +142,5 @@ int LinuxTextRenderer::MeasureCaptionWidth(const WString& faceName, int height, 
   pango_layout_get_pixel_size(pango, &width, &ignored);
   pango_font_description_free(font);
   g_object_unref(pango);
-  g_object_unref(context);
   return width;
 }

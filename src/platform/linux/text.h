@@ -2,17 +2,20 @@
 
 #include <map>
 #include <string>
+#include <utility>
 
 #include "platform/text_renderer.h"
 
 typedef struct _PangoContext PangoContext;
+typedef struct _PangoFontMap PangoFontMap;
 
 // Pango and cairo drawing into the core's picture (a cairo ARGB32 surface over its
-// bytes). A skin font file gets a font set of its own: the system's fonts plus that
-// file, in a private fontconfig configuration that nothing else sees, so the file
-// is never installed for the user and its first family is found by name. A missing
-// file, or one that is no font, draws in "Sans". Font sets are kept by path for
-// the run.
+// bytes). One font map serves page texts and caption measures: the system's fonts
+// plus the skin's font files, in a private fontconfig configuration that nothing
+// else sees, so a file is never installed for the user and its first family is
+// found by name. It is loaded once, on the first text. A font file is added once,
+// known by its identity (device and inode), so that two spellings of its path
+// share it. A missing file, or one that is no font, draws in "Sans".
 class LinuxTextRenderer : public TextRenderer {
  public:
   LinuxTextRenderer() = default;
@@ -26,12 +29,12 @@ class LinuxTextRenderer : public TextRenderer {
   int MeasureCaptionWidth(const WString& faceName, int height, int weight, const WString& text) override;
 
  private:
-  struct FontSet {
-    PangoContext* context = nullptr;  // owns its font map
-    std::string family;
-  };
-  // The font set of the file, or the fallback's when the file is missing or no font.
-  const FontSet& FontSetOf(const WString& fontFile);
-  std::map<std::string, FontSet> fontSets_;
-  FontSet fallback_;
+  void LoadFonts();
+  // The first family of the font file, or the fallback's when the file is missing or no font.
+  std::string FamilyOf(const WString& fontFile);
+
+  PangoFontMap* fontMap_ = nullptr;
+  PangoContext* pageContext_ = nullptr;     // grey anti-aliasing, slight hinting, unhinted metrics
+  PangoContext* captionContext_ = nullptr;  // the toolkit's default options, as a caption is laid out
+  std::map<std::pair<unsigned long long, unsigned long long>, std::string> families_;  // by device and inode
 };

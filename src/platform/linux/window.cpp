@@ -112,7 +112,13 @@ void LinuxWindowHost::SetCaption(const WString& caption) {
 void LinuxWindowHost::ApplyProgramIcon() {
   GdkPixbuf* icon = gdk_pixbuf_new_from_file(Utf16ToUtf8(iconPath_).c_str(), nullptr);
   if (icon == nullptr) return;
-  gtk_window_set_icon(GTK_WINDOW(window_), icon);
+  // The sizes desktops show a window's icon at (title and task bars, switchers);
+  // given ready, the toolkit has no large picture to scale and send at start.
+  GList* icons = nullptr;
+  for (const int side : {48, 32, 16})
+    icons = g_list_append(icons, gdk_pixbuf_scale_simple(icon, side, side, GDK_INTERP_BILINEAR));
+  gtk_window_set_icon_list(GTK_WINDOW(window_), icons);
+  g_list_free_full(icons, g_object_unref);
   g_object_unref(icon);
 }
 

@@ -6,6 +6,9 @@
 
 #include "platform/win32/wide.h"
 
+Win32TextRenderer::Win32TextRenderer() = default;
+Win32TextRenderer::~Win32TextRenderer() { Shutdown(); }
+
 bool Win32TextRenderer::Startup() {
   Gdiplus::GdiplusStartupInput input;
   ULONG_PTR token = 0;
@@ -15,19 +18,39 @@ bool Win32TextRenderer::Startup() {
 }
 
 void Win32TextRenderer::Shutdown() {
+  collections_.clear();  // GDI+ objects go before GDI+ itself
   if (token_ != 0) Gdiplus::GdiplusShutdown(static_cast<ULONG_PTR>(token_));
   token_ = 0;
+}
+
+Gdiplus::PrivateFontCollection* Win32TextRenderer::CollectionOf(const WString& fontFile) {
+  const std::wstring path = ToWide(fontFile);
+  HANDLE file = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return nullptr;
+  BY_HANDLE_FILE_INFORMATION information{};
+  const bool known = GetFileInformationByHandle(file, &information) != 0;
+  CloseHandle(file);
+  if (!known) return nullptr;
+  const std::pair<unsigned long long, unsigned long long> key{
+      information.dwVolumeSerialNumber,
+      (static_cast<unsigned long long>(information.nFileIndexHigh) << 32) | information.nFileIndexLow};
+  auto& collection = collections_[key];
+  if (collection == nullptr) {
+    collection = std::make_unique<Gdiplus::PrivateFontCollection>();
+    collection->AddFontFile(path.c_str());
+  }
+  return collection.get();
 }
 
 void Win32TextRenderer::RenderText(Picture& target, const TextStyle& style, const Rect& layout, const WString& text) {
   if (target.IsEmpty()) return;
   Gdiplus::Bitmap bitmap(target.Width(), target.Height(), target.Stride(), PixelFormat32bppPARGB, target.Data());
   Gdiplus::Graphics graphics(&bitmap);
-  Gdiplus::PrivateFontCollection collection;
-  collection.AddFontFile(ToWide(style.fontFile).c_str());
+  Gdiplus::PrivateFontCollection* collection = CollectionOf(style.fontFile);
   Gdiplus::FontFamily family;
   int found = 0;
-  collection.GetFamilies(1, &family, &found);
+  if (collection != nullptr) collection->GetFamilies(1, &family, &found);
   Gdiplus::FontFamily arial(L"Arial");
   Gdiplus::Font font(found == 1 ? &family : &arial, style.emSizePixels, Gdiplus::FontStyleRegular, Gdiplus::UnitPixel);
   Gdiplus::StringFormat format(0, LANG_NEUTRAL);

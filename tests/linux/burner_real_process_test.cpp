@@ -85,6 +85,27 @@ TEST_F(RealBurner, EmptyAndMegabyteTextsArePublishedWhole) {
   }
 }
 
+// A crash fails the run whatever was written; any exit code of a normal end leaves it to the words.
+TEST_F(RealBurner, CrashIsAnAbnormalEndAndAnyExitCodeANormalOne) {
+  const struct {
+    const char* script;
+    BurnerRunState state;
+  } cases[] = {
+      {"text=Burning 40%\ndies=1\n", BurnerRunState::kEndedAbnormally},
+      {"text=Burning 40%\nexit=3\n", BurnerRunState::kFinished},
+      {"text=Burning 40%\nexit=255\n", BurnerRunState::kFinished},
+      {"text=Burning 40%\n", BurnerRunState::kFinished},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.script);
+    Script(c.script);
+    BurnerRunner runner(processes_, codepage_, log_, values_, Utf8ToUtf16(folder_));
+    RunToEnd(runner, DevDongle, u"/fw/HT40Q_6201_V1_x.ef");
+    EXPECT_EQ(runner.Result().state, c.state);
+    EXPECT_EQ(values_.burnerOutput, u"Burning 40%");
+  }
+}
+
 TEST_F(RealBurner, KillEndsARunningBurner) {
   Script("seconds=60\ntext=late\n");
   BurnerRunner runner(processes_, codepage_, log_, values_, Utf8ToUtf16(folder_));

@@ -7,11 +7,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <utility>
 #include <vector>
 
 extern char** environ;
 
-std::optional<std::string> LinuxProcessRunner::RunCapturingErrorStream(const ProcessLaunch& launch) {
+std::optional<ProcessEnd> LinuxProcessRunner::RunCapturingErrorStream(const ProcessLaunch& launch) {
   int pipeFds[2];
   if (pipe2(pipeFds, O_CLOEXEC) != 0) return std::nullopt;
 
@@ -63,7 +64,7 @@ std::optional<std::string> LinuxProcessRunner::RunCapturingErrorStream(const Pro
     std::lock_guard<std::mutex> lock(mutex_);
     groups_.erase(child);
   }
-  return output;
+  return ProcessEnd{std::move(output), WIFSIGNALED(status)};
 }
 
 bool LinuxProcessRunner::KillAllBurners() {

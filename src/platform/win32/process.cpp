@@ -5,10 +5,11 @@
 #include <shellapi.h>
 
 #include <thread>
+#include <utility>
 
 #include "platform/win32/wide.h"
 
-std::optional<std::string> Win32ProcessRunner::RunCapturingErrorStream(const ProcessLaunch& launch) {
+std::optional<ProcessEnd> Win32ProcessRunner::RunCapturingErrorStream(const ProcessLaunch& launch) {
   SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
   HANDLE readEnd = nullptr;
   HANDLE writeEnd = nullptr;
@@ -38,10 +39,13 @@ std::optional<std::string> Win32ProcessRunner::RunCapturingErrorStream(const Pro
   DWORD read = 0;
   while (ReadFile(readEnd, buffer, sizeof buffer, &read, nullptr) && read > 0) output.append(buffer, read);
   WaitForSingleObject(process.hProcess, INFINITE);
+  DWORD exitCode = 0;
+  GetExitCodeProcess(process.hProcess, &exitCode);
   CloseHandle(process.hThread);
   CloseHandle(process.hProcess);
   CloseHandle(readEnd);
-  return output;
+  // Exception statuses (access violation, stack overflow, fail-fast, ...) all lie at 0xC0000000 and above.
+  return ProcessEnd{std::move(output), exitCode >= 0xC0000000u};
 }
 
 bool Win32ProcessRunner::KillAllBurners() {

@@ -59,7 +59,7 @@ std::vector<WString> LinuxHid::EnumerateCollections() {
   for (hid_device_info* info = list; info != nullptr; info = info->next) {
     // hidapi lists a node once per top-level collection; the node is one path,
     // known by its first vendor-defined collection if it has one.
-    const WString path = Utf8ToUtf16(info->path);
+    const WString path = NativeToWide(info->path);
     const HidAttributes attributes{info->vendor_id, info->product_id, info->usage_page, info->usage};
     const auto [entry, added] = enumerated_.emplace(path, attributes);
     if (added) {
@@ -80,7 +80,7 @@ HidOpenResult LinuxHid::Open(const WString& path, Access access) {
     if (found == enumerated_.end()) return {};
     attributes = found->second;
   }
-  const std::string narrow = Utf16ToUtf8(path);
+  const std::string narrow = WideToNative(path);
   if (access == Access::kReadWrite) {
     hid_device* device = hid_open_path(narrow.c_str());
     if (device == nullptr) return {nullptr, WhyNotOpened(narrow)};

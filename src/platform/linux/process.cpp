@@ -47,9 +47,9 @@ std::optional<ProcessEnd> LinuxProcessRunner::RunCapturingErrorStream(const Proc
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
   posix_spawnattr_setpgroup(&attributes, 0);
 
-  const std::string program = Utf16ToUtf8(launch.program);
+  const std::string program = WideToNative(launch.program);
   std::vector<std::string> arguments{program};
-  for (const auto& argument : launch.arguments) arguments.push_back(Utf16ToUtf8(argument));
+  for (const auto& argument : launch.arguments) arguments.push_back(WideToNative(argument));
   std::vector<char*> argv;
   for (auto& argument : arguments) argv.push_back(argument.data());
   argv.push_back(nullptr);

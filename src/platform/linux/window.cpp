@@ -100,7 +100,7 @@ void LinuxWindowHost::SetCaption(const WString& caption) {
 }
 
 void LinuxWindowHost::ApplyProgramIcon() {
-  GdkPixbuf* icon = gdk_pixbuf_new_from_file(Utf16ToUtf8(iconPath_).c_str(), nullptr);
+  GdkPixbuf* icon = gdk_pixbuf_new_from_file(WideToNative(iconPath_).c_str(), nullptr);
   if (icon == nullptr) return;
   gtk_window_set_icon(GTK_WINDOW(window_), icon);
   g_object_unref(icon);
@@ -217,12 +217,12 @@ WString LinuxWindowHost::OpenFileDialog(const FileDialogSpec& spec) {
   gtk_file_filter_add_pattern(filter, Utf16ToUtf8(spec.filterPattern).c_str());
   gtk_file_chooser_add_filter(GTK_FILE_CHOOSER(chooser), filter);
   if (!spec.initialFolder.empty())
-    gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(chooser), Utf16ToUtf8(spec.initialFolder).c_str());
+    gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(chooser), WideToNative(spec.initialFolder).c_str());
   WString chosen;
   if (gtk_native_dialog_run(GTK_NATIVE_DIALOG(chooser)) == GTK_RESPONSE_ACCEPT) {
     gchar* name = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(chooser));
     if (name != nullptr) {
-      chosen = Utf8ToUtf16(name);
+      chosen = NativeToWide(name);
       g_free(name);
     }
   }

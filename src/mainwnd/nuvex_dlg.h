@@ -61,6 +61,7 @@ class CNuvexDlg : public WindowEvents, private ControlOwner {
   // Skin.
   void LoadSkin();
   // `cache` holds the pictures the skin load has already decoded.
+  void LogPicturesTooLarge(const Control& control, const WString& section, const WString& key);
   void BuildSkinButton(CPngListBtn& button, const WString& section, const WString& key, PictureCache& cache);
   void BuildSkinSlider(CPngHSliderBar& slider, const WString& section, const WString& key, int minimum, int maximum,
                        PictureCache& cache);

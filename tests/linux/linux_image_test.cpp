@@ -5,7 +5,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-
 #include <fstream>
 #include <sstream>
 #include <string>

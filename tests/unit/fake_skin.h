@@ -1,6 +1,6 @@
 // A small skin on the fake backend: every picture the default skin names (a few
-// opaque pixels each, blue 200; the background 600 x 400 and black) and a skin.ini laid out like the
-// default one, in which a test can replace any entry.
+// opaque pixels each, blue 200; the background 600 x 400 and black) and a
+// skin.ini laid out like the default one, in which a test can replace any entry.
 #pragma once
 
 #include <string>

@@ -29,7 +29,12 @@ run_case() {
     "$install/$(basename "$program")" >"$install/out.txt" 2>&1 &
   pid=$!
   E2E_LOG="$install/state/LOG/$E2E_TITLE.log"
-  window=$(wait_for_window 90) || fail "$name: no window: $(cat "$install/out.txt")"
+  for _ in $(seq 1 900); do
+    window=$(xdotool search --onlyvisible --name "^${E2E_TITLE}\$" 2>/dev/null | head -n 1)
+    [ -n "$window" ] || ! kill -0 "$pid" 2>/dev/null && break
+    sleep 0.1
+  done
+  [ -n "$window" ] || fail "$name: no window (the program $(kill -0 "$pid" 2>/dev/null && echo runs || echo ended)): $(cat "$install/out.txt")"
   # Every paint of the window has run once the program answers again.
   sleep 2
   kill -0 "$pid" 2>/dev/null || fail "$name: the program ended: $(tail -n 30 "$install/out.txt")"

@@ -108,7 +108,7 @@ void UpdateTick(benchmark::State& state) {
   std::shared_future<void> ends = burnerEnds.get_future().share();
   bench.fake.processes.SetBehaviour([ends](const ProcessLaunch&) {
     ends.wait();
-    return std::optional<std::string>(std::string());
+    return std::optional<ProcessEnd>(ProcessEnd());
   });
   bench.values.currentUpdateType = DevDongle;
   {

@@ -1,4 +1,5 @@
-# libFuzzer targets for the skin file reader and the skin value parsers, built
+# libFuzzer targets for the skin file reader, the skin value parsers, the version
+# reply and the whole skin as the dialog loads and paints it, built
 # with clang under AddressSanitizer and UndefinedBehaviorSanitizer. Each target
 # is also a CTest test that fuzzes for a bounded time, starting from the seed
 # inputs in tests/fuzz/corpus/<target> and keeping what it finds in the build tree.
@@ -15,9 +16,12 @@ set(FUZZ_TARGET_SOURCES_fuzz_skin_file src/skin/skin_file.cpp src/skin/profile_t
 set(FUZZ_TARGET_SOURCES_fuzz_skin_entries src/skin/skin_entries.cpp src/skin/entry_numbers.cpp src/platform/wtext.cpp)
 set(FUZZ_TARGET_SOURCES_fuzz_version_reply src/device/version_reply.cpp src/platform/wtext.cpp)
 
-foreach(target fuzz_skin_file fuzz_skin_entries fuzz_version_reply)
+# The skin through the whole dialog: the core and the fake backend, built with the fuzzing flags.
+set(FUZZ_TARGET_SOURCES_fuzz_skin_pages ${CORE_SOURCES} ${FAKE_SOURCES})
+
+foreach(target fuzz_skin_file fuzz_skin_entries fuzz_version_reply fuzz_skin_pages)
   add_executable(${target} tests/fuzz/${target}.cpp ${FUZZ_TARGET_SOURCES_${target}})
-  target_include_directories(${target} PRIVATE src)
+  target_include_directories(${target} PRIVATE src tests)
   target_compile_options(${target} PRIVATE ${FUZZ_FLAGS})
   target_link_options(${target} PRIVATE ${FUZZ_FLAGS})
   target_link_libraries(${target} PRIVATE Threads::Threads)

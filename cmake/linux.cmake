@@ -29,7 +29,8 @@ target_include_directories(CheckPidVid PRIVATE tools)
 set_target_properties(CheckPidVid PROPERTIES
   OUTPUT_NAME CheckPidVid LIBRARY_OUTPUT_DIRECTORY ${STAGE_DIR} CXX_VISIBILITY_PRESET hidden)
 
-if(UPDATER_GUI)
+# The program; under the sanitizers it is built alone, for the bad-skin table below.
+if(UPDATER_GUI OR UPDATER_SANITIZE)
   find_package(PkgConfig REQUIRED)
   pkg_check_modules(GTK3 REQUIRED IMPORTED_TARGET gtk+-3.0)
   pkg_check_modules(LINUX_DEVICES REQUIRED IMPORTED_TARGET hidapi-hidraw libudev fontconfig pangoft2)
@@ -42,6 +43,15 @@ if(UPDATER_GUI)
   add_executable(HT40QUpdater src/platform/linux/main.cpp)
   target_link_libraries(HT40QUpdater PRIVATE updater_linux)
   set_target_properties(HT40QUpdater PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${STAGE_DIR})
+endif()
+if(UPDATER_SANITIZE AND NOT UPDATER_GUI)
+  # Bad skins (missing, extreme numbers, pictures too large) against the real program.
+  add_test(NAME sanitized_bad_skins COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/sanitized_bad_skins.sh
+                                            $<TARGET_FILE:HT40QUpdater>)
+  set_tests_properties(sanitized_bad_skins PROPERTIES TIMEOUT 600 RUN_SERIAL TRUE)
+endif()
+
+if(UPDATER_GUI)
   include(cmake/stage.cmake)
 
   file(GLOB LINUX_TEST_SOURCES CONFIGURE_DEPENDS tests/linux/*.cpp)

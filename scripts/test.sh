@@ -2,7 +2,8 @@
 # Builds both programs and every test configuration, then runs every test:
 # the unit tests (plain and under ASan + UBSan), the Linux backend and
 # end-to-end tests under Xvfb, the Windows backend and end-to-end tests under
-# Wine, and bounded fuzz runs of the parsers.
+# Wine, the sanitized Linux program with bad skins, and bounded fuzz runs of the
+# parsers and of whole skins loaded and painted by the dialog.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh || exit 1

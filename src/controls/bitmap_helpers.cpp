@@ -47,17 +47,17 @@ std::optional<Overlap> Clip(const Picture& destination, Point at, const Picture&
                  static_cast<int>(destinationY), static_cast<int>(clippedWidth), static_cast<int>(clippedHeight)};
 }
 
-bool FitsPicture(int64_t width, int64_t height) {
-  return width > 0 && height > 0 && width <= kMaxPicturePixels && height <= kMaxPicturePixels &&
-         width * height <= kMaxPicturePixels;
-}
-
 uint8_t BlendChannel(uint8_t source, uint8_t destination, unsigned inverseAlpha) {
   const unsigned value = source + (destination * inverseAlpha + 127u) / 255u;
   return static_cast<uint8_t>(std::min(value, 255u));
 }
 
 }  // namespace
+
+bool FitsPicture(int64_t width, int64_t height) {
+  return width > 0 && height > 0 && width <= kMaxPicturePixels && height <= kMaxPicturePixels &&
+         width * height <= kMaxPicturePixels;
+}
 
 void CropBitmap(Picture& destination, const Picture& source, const Rect& rect) {
   if (source.IsEmpty()) return;

@@ -9,9 +9,13 @@
 #include "platform/geometry.h"
 #include "platform/picture.h"
 
-// The largest picture these helpers make, in pixels (8192 x 8192). A larger one is
-// refused as the drawing layer refuses a bitmap it cannot make: the result is empty.
-constexpr int64_t kMaxPicturePixels = int64_t{1} << 26;
+// The largest picture these helpers make, in pixels (4096 x 2048, more than a 4K
+// screen). They make the controls' pictures, sized from skin rectangles; a larger
+// one is refused before anything is allocated, and the result is empty.
+constexpr int64_t kMaxPicturePixels = int64_t{1} << 23;
+
+// Whether a picture of width x height may be made.
+bool FitsPicture(int64_t width, int64_t height);
 
 // Copies `rect` (left, top, right, bottom in the source's pixels) of `source` into
 // a new picture of exactly rect's size that replaces `destination`'s picture; all

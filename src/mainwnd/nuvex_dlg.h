@@ -62,6 +62,7 @@ class CNuvexDlg : public WindowEvents, private ControlOwner {
 
   // Skin.
   void LoadSkin();
+  void LogPicturesTooLarge(const Control& control, const WString& section, const WString& key);
   // `cache` holds the pictures the skin load has already decoded. With `later`, the
   // control's state pictures are decoded by LoadLaterPictures instead.
   void BuildSkinButton(CPngListBtn& button, const WString& section, const WString& key, PictureCache& cache,

@@ -30,9 +30,11 @@ void AppendUtf16(WString& out, char32_t cp) {
   }
 }
 
-}  // namespace
+// The unpaired surrogates that stand for the bytes 0x80 to 0xFF that were not UTF-8.
+constexpr char32_t kEscapedByteFirst = 0xDC80;
+constexpr char32_t kEscapedByteLast = 0xDCFF;
 
-std::string Utf16ToUtf8(const WString& text) {
+std::string Encode(const WString& text, bool escapedBytes) {
   std::string out;
   out.reserve(text.size());
   for (size_t i = 0; i < text.size(); ++i) {
@@ -40,6 +42,8 @@ std::string Utf16ToUtf8(const WString& text) {
     if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
       AppendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (text[i + 1] - 0xDC00));
       ++i;
+    } else if (escapedBytes && unit >= kEscapedByteFirst && unit <= kEscapedByteLast) {
+      out += static_cast<char>(unit - 0xDC00);
     } else if (unit >= 0xD800 && unit <= 0xDFFF) {
       AppendUtf8(out, 0xFFFD);
     } else {
@@ -49,7 +53,7 @@ std::string Utf16ToUtf8(const WString& text) {
   return out;
 }
 
-WString Utf8ToUtf16(const std::string& text) {
+WString Decode(const std::string& text, bool escapedBytes) {
   WString out;
   out.reserve(text.size());
   size_t i = 0;
@@ -66,7 +70,7 @@ WString Utf8ToUtf16(const std::string& text) {
     static const char32_t kMinimum[] = {0, 0, 0x80, 0x800, 0x10000};
     if (valid && (cp < kMinimum[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))) valid = false;
     if (!valid) {
-      AppendUtf16(out, 0xFFFD);
+      AppendUtf16(out, escapedBytes && lead >= 0x80 ? 0xDC00 + lead : 0xFFFD);
       ++i;
       continue;
     }
@@ -75,5 +79,12 @@ WString Utf8ToUtf16(const std::string& text) {
   }
   return out;
 }
+
+}  // namespace
+
+std::string Utf16ToUtf8(const WString& text) { return Encode(text, false); }
+WString Utf8ToUtf16(const std::string& text) { return Decode(text, false); }
+std::string WideToNative(const WString& text) { return Encode(text, true); }
+WString NativeToWide(const std::string& bytes) { return Decode(bytes, true); }
 
 WString AsciiToWide(const std::string& ascii) { return WString(ascii.begin(), ascii.end()); }

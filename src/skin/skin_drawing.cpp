@@ -76,14 +76,15 @@ bool Intersects(const Rect& a, const Rect& b) {
 void SkinPainter::DrawSkinText(Picture& canvas, const WString& section, const WString& key, int fontSize, int alignment,
                                uint32_t colorRef, const WString& text, const Rect* clip) const {
   const DrawEntry entry = ParseDrawEntry(skinFile_.GetString(section, key, u""));
+  const Rect place = BoundedRect(entry.rect);
   // A text stays inside its reach, so one whose reach misses the clip leaves nothing to draw.
-  if (clip != nullptr && !Intersects(TextReach(entry.rect, canvas), *clip)) return;
+  if (clip != nullptr && !Intersects(TextReach(place, canvas), *clip)) return;
   TextStyle style;
   style.fontFile = PageFontFile();
   style.emSizePixels = static_cast<float>(fontSize);
   style.align = AlignmentOf(alignment);
   style.colorRef = colorRef;
-  text_.RenderText(canvas, style, entry.rect, ExpandLineBreaks(text.empty() ? entry.text : text));
+  text_.RenderText(canvas, style, place, ExpandLineBreaks(text.empty() ? entry.text : text));
 }
 
 void SkinPainter::DrawListButtonText(Picture& canvas, const Rect& rect, int fontSize, uint32_t colorRef,
@@ -100,14 +101,15 @@ void SkinPainter::DrawSkinPicture(Picture& canvas, const WString& section, const
                                   const WString& baseDirectory, const std::optional<Rect>& rect,
                                   const Rect* clip) const {
   const DrawEntry entry = ParseDrawEntry(skinFile_.GetString(section, key, u""));
-  if (clip != nullptr && !Intersects(rect ? *rect : entry.rect, *clip)) return;
+  const Rect place = rect ? *rect : BoundedRect(entry.rect);
+  if (clip != nullptr && !Intersects(place, *clip)) return;
   WString path = baseDirectory;
   path += u"skins";
   path += separator_;
   path += entry.text;
   Picture picture;
   LoadPicture(path, picture);
-  BlendScaled(canvas, rect ? *rect : entry.rect, picture);
+  BlendScaled(canvas, place, picture);
 }
 
 void SkinPainter::LoadPicture(const WString& path, Picture& picture, PictureSize* size) const {

@@ -1,5 +1,6 @@
 #include "skin/skin_entries.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "skin/entry_numbers.h"
@@ -64,4 +65,9 @@ DrawEntry ParseDrawEntry(const WString& value) {
   }
   entry.text = WString(text);
   return entry;
+}
+
+Rect BoundedRect(const Rect& rect) {
+  const auto bound = [](int32_t value) { return std::clamp(value, -kSkinCoordinateLimit, kSkinCoordinateLimit); };
+  return Rect{bound(rect.left), bound(rect.top), bound(rect.right), bound(rect.bottom)};
 }

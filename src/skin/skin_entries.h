@@ -30,6 +30,12 @@ struct DrawEntry {
   WString text;
 };
 
+// Skin rectangles are used with each coordinate held within +-kSkinCoordinateLimit: far
+// beyond any screen, yet small enough that no width, height or sum of such coordinates,
+// nor a width in the text layout's units (1024 a pixel), overflows an int.
+constexpr int32_t kSkinCoordinateLimit = 1 << 19;
+Rect BoundedRect(const Rect& rect);
+
 // Control form: name = the first field; the rectangle from the next four numbers;
 // text = the last field but one; the flag is set when the capital letters "TRUE"
 // occur anywhere after the first comma. Never fails: what cannot be read stays

@@ -1,5 +1,8 @@
 // The skin load: the window's size from the background picture, the skin's font
 // name, and every control built from its entry in the configuration file.
+#include <string>
+
+#include "controls/bitmap_helpers.h"
 #include "mainwnd/nuvex_dlg.h"
 #include "skin/picture_set.h"
 #include "skin/skin_entries.h"
@@ -19,10 +22,16 @@ WString CNuvexDlg::SkinsFolder() const { return values_.moduleDirectory + u"skin
 void CNuvexDlg::LoadSkin() {
   skinFile_.SetPath(SkinsFolder() + u"skin.ini");
   PictureSize size;
-  skinPainter_.LoadBackgroundPicture(SkinsFolder() + skinFile_.GetString(u"MAINSCREENNEW", u"Main", u""), background_,
-                                     &size);
-  // The window is one pixel narrower and lower than its picture.
-  platform_.window.MoveWindow(Rect{0, 0, size.width - 1, size.height - 1});
+  const WString backgroundPath = SkinsFolder() + skinFile_.GetString(u"MAINSCREENNEW", u"Main", u"");
+  skinPainter_.LoadBackgroundPicture(backgroundPath, background_, &size);
+  if (background_.IsEmpty()) {
+    // Without a background the skin gives no size; the template's keeps the window seen, moved and closed.
+    const bool skinFileRead = platform_.files.ReadWholeFile(skinFile_.Path()).has_value();
+    log_.Write(u"LoadSkin: cannot read " + (skinFileRead ? backgroundPath : skinFile_.Path()));
+  } else {
+    // The window is one pixel narrower and lower than its picture.
+    platform_.window.MoveWindow(Rect{0, 0, size.width - 1, size.height - 1});
+  }
   values_.skinFontName = skinFile_.GetString(u"GLOBAL", u"FONTTTF", u"Segoe UI");
 
   // The main page's controls, and the Update button in the Next button's place and
@@ -60,6 +69,13 @@ void CNuvexDlg::LoadLaterPictures() {
   laterPictures_.clear();
 }
 
+// Such a control still takes input, but its pictures and its paint buffer are refused before they are made.
+void CNuvexDlg::LogPicturesTooLarge(const Control& control, const WString& section, const WString& key) {
+  if (control.Width() <= 0 || control.Height() <= 0 || FitsPicture(control.Width(), control.Height())) return;
+  log_.Write(u"LoadSkin: " + section + u" " + key + u" (" + AsciiToWide(std::to_string(control.Width())) + u"x" +
+             AsciiToWide(std::to_string(control.Height())) + u") is too large for its pictures and is not drawn");
+}
+
 void CNuvexDlg::BuildSkinButton(CPngListBtn& button, const WString& section, const WString& key, PictureCache& cache,
                                 bool later) {
   const LayoutEntry entry = ParseLayoutEntry(skinFile_.GetString(section, key, u""));
@@ -75,7 +91,8 @@ void CNuvexDlg::BuildSkinButton(CPngListBtn& button, const WString& section, con
     button.SetPictures(set.normal, set.over, set.down, set.disable);
   };
 
-  button.MoveWindow(Rect{entry.left, entry.top, entry.right, entry.bottom});
+  button.MoveWindow(BoundedRect({entry.left, entry.top, entry.right, entry.bottom}));
+  LogPicturesTooLarge(button, section, key);
   button.SetBackground(background_);
   if (later)
     laterPictures_.push_back(loadPictures);
@@ -112,7 +129,8 @@ void CNuvexDlg::BuildSkinSlider(CPngHSliderBar& slider, const WString& section, 
     slider.SetTrackPictures(track.normal, track.down, track.disable);
     slider.SetThumbPictures(&thumb.normal, &thumb.over, &thumb.down, &thumb.disable, true);
   };
-  slider.Create(Rect{entry.left, entry.top, entry.right, entry.bottom}, kProgressBarId);
+  slider.Create(BoundedRect({entry.left, entry.top, entry.right, entry.bottom}), kProgressBarId);
+  LogPicturesTooLarge(slider, section, key);
   if (later)
     laterPictures_.push_back(loadPictures);
   else

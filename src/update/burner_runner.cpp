@@ -87,18 +87,23 @@ void BurnerRunner::Kill() { log_.Write(processes_.KillAllBurners() ? u"ShellExec
 namespace {
 
 void RunBurnerWorker(const std::shared_ptr<BurnerRunShared>& shared, const WorkerRun& run) {
-  const std::optional<std::string> bytes = shared->processes.RunCapturingErrorStream(run.launch);
+  const std::optional<ProcessEnd> end = shared->processes.RunCapturingErrorStream(run.launch);
 
   std::lock_guard<std::mutex> lock(shared->mutex);
   if (shared->runnerGone) return;
-  const WString output = bytes ? DecodeOutput(shared->codepage, *bytes) : WString();
+  const WString output = end ? DecodeOutput(shared->codepage, end->errorStream) : WString();
   const bool current = shared->currentTag == run.tag;
   // A burner that could not be started leaves burnerOutput as it was.
-  if (current && bytes) shared->values.burnerOutput = output;
+  if (current && end) shared->values.burnerOutput = output;
   shared->log.Write(run.logPrefix + u"->>>> " + output);
   if (!current) return;
-  shared->result = bytes ? BurnerResult{BurnerRunState::kFinished, WString()}
-                         : BurnerResult{BurnerRunState::kNotStarted, kBurnerNotStartedLine};
+  if (!end) {
+    shared->result = BurnerResult{BurnerRunState::kNotStarted, kBurnerNotStartedLine};
+  } else if (end->abnormal) {
+    shared->result = BurnerResult{BurnerRunState::kEndedAbnormally, kBurnerAbnormalEndLine};
+  } else {
+    shared->result = BurnerResult{BurnerRunState::kFinished, WString()};
+  }
   shared->values.burnerRunning.store(0, std::memory_order_release);
 }
 

@@ -35,18 +35,20 @@
 #include "platform/wtext.h"
 
 enum class BurnerRunState {
-  kNone,        // no result of the current run yet (or no run)
-  kFinished,    // the burner ran to its end; burnerOutput holds what it wrote
-  kNotStarted,  // the burner could not be started; the update must fail
+  kNone,             // no result of the current run yet (or no run)
+  kFinished,         // the burner ran to its end; burnerOutput holds what it wrote
+  kNotStarted,       // the burner could not be started; the update must fail
+  kEndedAbnormally,  // the burner was killed or crashed; the update fails unless an error word already failed it
 };
 
 struct BurnerResult {
   BurnerRunState state = BurnerRunState::kNone;
-  // For kNotStarted, the line the supervision logs before it fails the update.
+  // For kNotStarted and kEndedAbnormally, the line the supervision logs before it fails the update.
   WString failureLine;
 };
 
 inline const WString kBurnerNotStartedLine = u"UpdateFall: RunBurnerWorker - burnPy could not be started";
+inline const WString kBurnerAbnormalEndLine = u"UpdateFall: RunBurnerWorker - burnPy ended abnormally";
 
 // The state a runner shares with its workers; defined in the .cpp.
 struct BurnerRunShared;

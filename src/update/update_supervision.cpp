@@ -80,15 +80,19 @@ void CNuvexDlg::FinishUpdateTick(unsigned timerId) {
       }
     } else {
       const BurnerResult result = burner_.Result();
+      // The error words decide first; a burner that died fails even without one, since it may
+      // have left the device half written.
+      WString failureLine;
       if (result.state == BurnerRunState::kNotStarted) {
-        platform_.shell.DebugOutput(u"FALL!");
-        log_.Write(result.failureLine);
-        FailUpdate();
-        return;
+        failureLine = result.failureLine;
+      } else if (HasErrorWord(values_.burnerOutput)) {
+        failureLine = u"UpdateFall: OnTimer-TIMER_TYPE_DONGLE-Error(3-99)";
+      } else if (result.state == BurnerRunState::kEndedAbnormally) {
+        failureLine = result.failureLine;
       }
-      if (HasErrorWord(values_.burnerOutput)) {
+      if (!failureLine.empty()) {
         platform_.shell.DebugOutput(u"FALL!");
-        log_.Write(u"UpdateFall: OnTimer-TIMER_TYPE_DONGLE-Error(3-99)");
+        log_.Write(failureLine);
         FailUpdate();
         return;
       }

@@ -13,13 +13,7 @@ file="$E2E_FIRMWARE/HT40Q_6201_V1.0.5_20250101.ef"
 plug dongle
 if [ "$cause" = error ]; then burner error; else burner hold; fi
 start_program
-wait_control_state 3 normal 20 || fail "Next was not enabled with the dongle attached"
-click_control 3
-wait_for_page update 20 || fail "Next did not lead to the update page"
-choose_file "$file"
-wait_control_state 4 normal 20 || fail "Update was not enabled after the file was chosen"
-click_control 4
-wait_for_page updating 20 || fail "Update did not lead to the updating page"
+start_dongle_update "$file"
 
 if [ "$cause" = unplug ]; then
   # The burner has been started once the program has logged nothing yet but the

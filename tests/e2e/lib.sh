@@ -444,3 +444,15 @@ control_has_caption() {
   d=$(compare -metric AE -fuzz 25% "$E2E_SCRATCH/cap-crop.png" "$E2E_SCRATCH/cap-face.png" null: 2>&1 | awk '{ print int($1) }')
   [ "${d:-0}" -ge 30 ]
 }
+
+# From the main page with the dongle attached: Next, FILE chosen in the dialog,
+# Update, until the updating page shows.
+start_dongle_update() {
+  wait_control_state 3 normal 20 || fail "Next was not enabled with the dongle attached"
+  click_control 3
+  wait_for_page update 20 || fail "Next did not lead to the update page"
+  choose_file "$1"
+  wait_control_state 4 normal 20 || fail "Update was not enabled after the file was chosen"
+  click_control 4
+  wait_for_page updating 20 || fail "Update did not lead to the updating page"
+}

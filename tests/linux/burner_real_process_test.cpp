@@ -2,6 +2,8 @@
 // scratch "module directory", started by the Linux process runner.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <fstream>
@@ -10,6 +12,7 @@
 
 #include "platform/fake/platform.h"
 #include "platform/linux/codepage.h"
+#include "platform/linux/files.h"
 #include "platform/linux/process.h"
 #include "update/burner_runner.h"
 
@@ -85,6 +88,27 @@ TEST_F(RealBurner, EmptyAndMegabyteTextsArePublishedWhole) {
   }
 }
 
+// A crash fails the run whatever was written; any exit code of a normal end leaves it to the words.
+TEST_F(RealBurner, CrashIsAnAbnormalEndAndAnyExitCodeANormalOne) {
+  const struct {
+    const char* script;
+    BurnerRunState state;
+  } cases[] = {
+      {"text=Burning 40%\ndies=1\n", BurnerRunState::kEndedAbnormally},
+      {"text=Burning 40%\nexit=3\n", BurnerRunState::kFinished},
+      {"text=Burning 40%\nexit=255\n", BurnerRunState::kFinished},
+      {"text=Burning 40%\n", BurnerRunState::kFinished},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.script);
+    Script(c.script);
+    BurnerRunner runner(processes_, codepage_, log_, values_, Utf8ToUtf16(folder_));
+    RunToEnd(runner, DevDongle, u"/fw/HT40Q_6201_V1_x.ef");
+    EXPECT_EQ(runner.Result().state, c.state);
+    EXPECT_EQ(values_.burnerOutput, u"Burning 40%");
+  }
+}
+
 TEST_F(RealBurner, KillEndsARunningBurner) {
   Script("seconds=60\ntext=late\n");
   BurnerRunner runner(processes_, codepage_, log_, values_, Utf8ToUtf16(folder_));
@@ -98,6 +122,29 @@ TEST_F(RealBurner, KillEndsARunningBurner) {
   WaitPublished();
   EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(30));
   EXPECT_EQ(values_.burnerOutput, u"");
+}
+
+// A folder name that is not UTF-8 reaches the burner, the files and the log's bytes unchanged.
+TEST_F(RealBurner, FolderNamesThatAreNotUtf8ArriveByteForByte) {
+  const std::string module = folder_ + "caf\xE9/";
+  ASSERT_EQ(mkdir(module.c_str(), 0755), 0);
+  ASSERT_EQ(rename((folder_ + "burnPy").c_str(), (module + "burnPy").c_str()), 0);
+  // The program learns its folder from the system, as the module path.
+  LinuxFiles files;
+  const WString before = files.CurrentDirectory();
+  ASSERT_EQ(chdir(module.c_str()), 0);
+  const WString moduleDirectory = files.CurrentDirectory() + u"/";
+  ASSERT_TRUE(files.ChangeCurrentDirectory(before));
+  EXPECT_TRUE(files.Exists(moduleDirectory + u"burnPy"));
+
+  BurnerRunner runner(processes_, codepage_, log_, values_, moduleDirectory);
+  RunToEnd(runner, DevDongle, moduleDirectory + u"HT40Q_6201_V1_x.ef");
+  EXPECT_EQ(runner.Result().state, BurnerRunState::kFinished);
+  std::ifstream args(module + "burnPy.args");
+  std::stringstream content;
+  content << args.rdbuf();
+  EXPECT_EQ(content.str(), "-V\n0x3a61\n-P\n0x000e\n" + module + "HT40Q_6201_V1_x.ef\n\n");
+  EXPECT_NE(codepage_.ToAnsi(values_.burnerArguments).find(module + "HT40Q_6201_V1_x.ef"), std::string::npos);
 }
 
 TEST_F(RealBurner, MissingBurnerIsNotStarted) {

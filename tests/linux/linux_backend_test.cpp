@@ -218,13 +218,13 @@ TEST(LinuxProcessRunner, CapturesTheWholeErrorStreamAndKeepsArgumentsWhole) {
   launch.arguments = {u"-c", u"printf '%s|' \"$@\" >&2; printf 'not captured'", u"sh", u"-V", u"C:/my firmware/a b.ef"};
   const auto output = runner.RunCapturingErrorStream(launch);
   ASSERT_TRUE(output.has_value());
-  EXPECT_EQ(*output, "-V|C:/my firmware/a b.ef|");
+  EXPECT_EQ(output->errorStream, "-V|C:/my firmware/a b.ef|");
 
   // Several megabytes arrive whole: the stream is drained while the program runs.
   launch.arguments = {u"-c", u"head -c 5000000 /dev/zero | tr '\\0' x >&2"};
   const auto large = runner.RunCapturingErrorStream(launch);
   ASSERT_TRUE(large.has_value());
-  EXPECT_EQ(large->size(), 5000000u);
+  EXPECT_EQ(large->errorStream.size(), 5000000u);
 
   launch.program = u"/nonexistent/burnPy";
   EXPECT_FALSE(runner.RunCapturingErrorStream(launch).has_value());
@@ -235,7 +235,7 @@ TEST(LinuxProcessRunner, KillEndsARunningProgramAndItsChildren) {
   ProcessLaunch launch;
   launch.program = u"/bin/sh";
   launch.arguments = {u"-c", u"printf started >&2; sleep 30 & wait"};
-  std::optional<std::string> output;
+  std::optional<ProcessEnd> output;
   std::thread worker([&] { output = runner.RunCapturingErrorStream(launch); });
   // Give the program a moment to start; the kill is what ends it, not the sleep.
   for (int i = 0; i < 100 && !output.has_value(); ++i) {
@@ -244,6 +244,7 @@ TEST(LinuxProcessRunner, KillEndsARunningProgramAndItsChildren) {
   }
   worker.join();
   ASSERT_TRUE(output.has_value());
+  EXPECT_TRUE(output->abnormal);
 }
 
 TEST(LinuxLibraryLoader, LoadsOnlyByPath) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -64,6 +66,20 @@ std::string BigEndian(uint32_t value) {
 std::string PngHeaderOnly(uint32_t width, uint32_t height) {
   const std::string body = "IHDR" + BigEndian(width) + BigEndian(height) + std::string("\x08\x06\x00\x00\x00", 5);
   return std::string("\x89PNG\r\n\x1a\n", 8) + BigEndian(13) + body + BigEndian(Crc(body));
+}
+
+// The header and the first bytes of the pixel data: enough for a decoder to size its picture.
+std::string PngHeaderAndPixelStart(uint32_t width, uint32_t height) {
+  const std::string data = std::string("IDAT") + std::string("\x78\x9c\x62\x00\x00", 5);
+  return PngHeaderOnly(width, height) + BigEndian(5) + data + BigEndian(Crc(data));
+}
+
+// The process's peak of mapped memory, in kB.
+long PeakMappedKilobytes() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmPeak:", 0) == 0) return std::stol(line.substr(7));
+  return -1;
 }
 
 std::vector<uint8_t> Pixel(const Picture& picture, int x, int y) {
@@ -140,6 +156,24 @@ TEST(LinuxImages, RefusesAValidPictureLongerThan8192OnASide) {
       EXPECT_EQ(Pixel(picture, c.width - 1, 0), (std::vector<uint8_t>{0x33, 0x22, 0x11, 0x44}));
     }
   }
+}
+
+// A picture too large is refused from its header: its pixels (1.6 GB here) are never
+// allocated. Measured in a child process, whose peak is its own.
+TEST(LinuxImages, OversizePictureIsRefusedBeforeItsPixelsAreAllocated) {
+  Folder folder;
+  Write(folder.File("huge.png"), PngHeaderAndPixelStart(20000, 20000));
+  const WString path = Utf8ToUtf16(folder.File("huge.png"));
+  EXPECT_EXIT(
+      {
+        LinuxImageDecoder decoder;
+        const long before = PeakMappedKilobytes();
+        const bool empty = decoder.DecodePicture(path).IsEmpty() && decoder.DecodeBackground(path).IsEmpty();
+        const long grown = PeakMappedKilobytes() - before;
+        std::fprintf(stderr, "peak grew by %ld kB\n", grown);
+        std::_Exit(empty && before > 0 && grown < 256 * 1024 ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

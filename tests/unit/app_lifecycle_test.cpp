@@ -43,8 +43,10 @@ TEST(Application, NormalRunWritesTheFourStepsInOrderAndReleasesTheLock) {
   EXPECT_TRUE(lockHeldDuringRun);
   EXPECT_FALSE(fake.lockRegistry->Held(u"Corvane HT40Q Xbox Headset Updater_Config"));
   EXPECT_FALSE(fake.text.Started());
-  EXPECT_EQ(LogMessages(fake.files), (std::vector<std::string>{"STEP CreateDlg", "STEP CreateDlg -End", "Instance End",
-                                                               "STEP-ExitInstance()-End"}));
+  // The four steps, and between them the skin load's line: this install has no skin.
+  EXPECT_EQ(LogMessages(fake.files),
+            (std::vector<std::string>{"STEP CreateDlg", "LoadSkin: cannot read C:\\A\\B\\skins\\skin.ini",
+                                      "STEP CreateDlg -End", "Instance End", "STEP-ExitInstance()-End"}));
   EXPECT_EQ(fake.files.CurrentDirectory(), u"C:\\A\\B");
   EXPECT_EQ(fake.window.Caption(), u"Corvane HT40Q Xbox Headset Updater_Config");
 }
@@ -64,14 +66,14 @@ TEST(Application, SecondCopyShowsNothingAndWritesOneLine) {
   EXPECT_TRUE(second.window.Calls().empty());
   EXPECT_FALSE(second.text.Started());
   EXPECT_EQ(LogMessages(second.files), std::vector<std::string>{"STEP-ExitInstance()-End"});
-  EXPECT_EQ(LogMessages(first.files).size(), 4u);
+  EXPECT_EQ(LogMessages(first.files).size(), 5u);  // the four steps and the missing skin
 
   // Once the first copy has ended, a new copy runs normally.
   FakePlatform third(locks);
   third.window.SetModalScript(CloseWhenShown);
   RunUpdater(third.platform);
   ASSERT_TRUE(third.window.DrainAfterPosts(1));
-  EXPECT_EQ(LogMessages(third.files).size(), 4u);
+  EXPECT_EQ(LogMessages(third.files).size(), 5u);
 }
 
 TEST(Application, WithoutAnyPlaceForTheLockTheProgramRunsAndSaysSoOnce) {

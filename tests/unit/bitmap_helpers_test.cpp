@@ -116,8 +116,10 @@ TEST(CreateDib32, MakesATransparentPictureOfTheSize) {
     int width, height;
     bool empty;
   } cases[] = {
-      {3, 2, false}, {1, 1, false},      {8192, 1, false},         {0, 5, true}, {5, 0, true}, {-1, 5, true},
-      {5, -1, true}, {8193, 8192, true}, {INT_MAX, INT_MAX, true},
+      {3, 2, false},       {1, 1, false},      {8192, 1, false},
+      {0, 5, true},        {5, 0, true},       {-1, 5, true},
+      {5, -1, true},       {8193, 8192, true}, {INT_MAX, INT_MAX, true},
+      {4096, 2048, false}, {4096, 2049, true}, {8000, 8000, true},
   };
   for (const auto& c : cases) {
     const Picture picture = CreateDib32(c.width, c.height);

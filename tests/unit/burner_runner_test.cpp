@@ -36,9 +36,9 @@ void OnThreadExit(std::function<void()> action) {
 // Counts the worker threads that have ended.
 class ScriptedBurner {
  public:
-  void Script(const WString& file, std::optional<std::string> output, bool held = false) {
+  void Script(const WString& file, std::optional<std::string> output, bool held = false, bool dies = false) {
     std::lock_guard<std::mutex> lock(mutex_);
-    scripts_[file] = ScriptEntry{std::move(output), held};
+    scripts_[file] = ScriptEntry{output ? std::optional<ProcessEnd>(ProcessEnd{*output, dies}) : std::nullopt, held};
   }
   void Release(const WString& file) {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -63,7 +63,7 @@ class ScriptedBurner {
     return arrivals_;
   }
 
-  std::optional<std::string> Run(const ProcessLaunch& launch) {
+  std::optional<ProcessEnd> Run(const ProcessLaunch& launch) {
     OnThreadExit([this] {
       std::lock_guard<std::mutex> lock(mutex_);
       ++exits_;
@@ -79,7 +79,7 @@ class ScriptedBurner {
 
  private:
   struct ScriptEntry {
-    std::optional<std::string> output = std::string();
+    std::optional<ProcessEnd> output = ProcessEnd();
     bool held = false;
   };
   template <typename Predicate>
@@ -212,6 +212,18 @@ TEST_F(BurnerRunnerTest, BurnerThatCannotBeStartedFailsTheRunAndKeepsTheOutput) 
             std::vector<std::string>{"burnPy -V 0x2b94 -P 0x0100 \"C:\\My Firmware\\HT40Q_6201_V1_x.ef\"->>>> "});
 }
 
+TEST_F(BurnerRunnerTest, BurnerThatDiesFailsTheRunAndPublishesWhatItWrote) {
+  burner.Script(kDongleFile, "Burning 40%", false, true);
+  runner->Start(DevDongle, kDongleFile, AlwaysAttached);
+  ASSERT_TRUE(burner.WaitForExits(1));
+
+  ASSERT_EQ(values.burnerRunning.load(std::memory_order_acquire), 0);
+  const BurnerResult result = runner->Result();
+  EXPECT_EQ(result.state, BurnerRunState::kEndedAbnormally);
+  EXPECT_EQ(result.failureLine, u"UpdateFall: RunBurnerWorker - burnPy ended abnormally");
+  EXPECT_EQ(values.burnerOutput, u"Burning 40%");
+}
+
 TEST_F(BurnerRunnerTest, SecondStartWhileTheMarkerIsSetStartsNoSecondWorker) {
   burner.Script(kDongleFile, "first", true);
   runner->Start(DevDongle, kDongleFile, AlwaysAttached);
@@ -238,17 +250,19 @@ struct StaleCase {
   const char* label;
   std::optional<std::string> staleWrites;
   std::string staleLogTail;
+  bool staleDies = false;
 };
 
 TEST_F(BurnerRunnerTest, StaleWorkerLogsButPublishesNothingIntoTheNextRun) {
   const StaleCase cases[] = {
       {"stale burner ends with an error", std::string("Error: stale"), "Error: stale"},
       {"stale burner could not be started", std::nullopt, ""},
+      {"stale burner killed by the failure's kill", std::string("Burning"), "Burning", true},
   };
   int exits = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
-    burner.Script(kDongleFile, c.staleWrites, true);
+    burner.Script(kDongleFile, c.staleWrites, true, c.staleDies);
     runner->Start(DevDongle, kDongleFile, AlwaysAttached);
     ASSERT_TRUE(burner.WaitForArrivals(exits + 1));
 

@@ -55,6 +55,7 @@ class ScriptedBurners {
   struct Script {
     uint32_t durationMs = 0;
     std::optional<std::string> errorStream = std::string();  // nullopt: could not be started
+    bool dies = false;                                       // ends by a signal or an exception status
   };
 
   explicit ScriptedBurners(FakeClock& clock) : clock_(clock) {}
@@ -65,9 +66,9 @@ class ScriptedBurners {
   }
 
   // The fake process runner's behaviour, on the burner worker's thread.
-  std::optional<std::string> Run() {
+  std::optional<ProcessEnd> Run() {
     std::unique_lock<std::mutex> lock(mutex_);
-    if (closing_) return std::string();
+    if (closing_) return ProcessEnd();
     Script script = scripts_.empty() ? Script{} : scripts_.front();
     if (!scripts_.empty()) scripts_.pop_front();
     if (!script.errorStream) {
@@ -81,7 +82,7 @@ class ScriptedBurners {
     --blocked_;
     ++finished_;
     ++finishedScripted_;
-    return script.errorStream;
+    return ProcessEnd{*script.errorStream, script.dies};
   }
 
   // Releases every burner whose time has come; true when one was released.

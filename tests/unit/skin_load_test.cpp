@@ -141,4 +141,44 @@ TEST_F(SkinLoad, WindowControlsAndFontComeFromTheSkin) {
   ASSERT_TRUE(fake_.window.DrainAfterPosts(static_cast<int>(dialog.PollsStarted())));
 }
 
+// Without a skin file or its background the window keeps the template's size, so
+// it can be seen, moved and closed, and one log line names what could not be read.
+TEST_F(SkinLoad, MissingSkinKeepsTheTemplateSizeAndNamesWhatWasNotRead) {
+  const struct {
+    const char* what;
+    const char* skinFile;  // nullptr: none
+    bool background;
+    std::string unread;
+  } cases[] = {
+      {"no skin file", nullptr, false, "C:\\Updater\\skins\\skin.ini"},
+      {"no background picture", "[MAINSCREENNEW]\r\nMain=bg.png\r\n", false, "C:\\Updater\\skins\\bg.png"},
+      {"no background entry", "[MAIN]\r\n", true, "C:\\Updater\\skins\\"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FakePlatform fake;
+    fake.files.AddDirectory(kSkins);
+    if (c.skinFile != nullptr) fake.files.AddFile(kSkins + u"skin.ini", c.skinFile);
+    if (c.background) {
+      fake.files.AddFile(kSkins + u"bg.png", "png");
+      fake.images.AddPicture(kSkins + u"bg.png", Tagged(9, 600, 400));
+    }
+    ProcessValues values;
+    values.moduleDirectory = kModule;
+    DiagnosticLog log(fake.clock, fake.files, fake.codepage);
+    CNuvexDlg dialog(fake.platform, values, log, [] {});
+    fake.window.SetModalScript([&](FakeWindowHost& window, WindowEvents&) {
+      EXPECT_EQ(window.ClientRect(), (Rect{0, 0, 483, 328}));
+      EXPECT_TRUE(dialog.ControlsBuilt());
+    });
+    dialog.DoModal();
+    ASSERT_TRUE(fake.window.DrainAfterPosts(static_cast<int>(dialog.PollsStarted())));
+    const std::string content = fake.files.Content(u"C:\\LOG\\Corvane HT40Q Xbox Headset Updater_Config.log");
+    const std::string line = "LoadSkin: cannot read " + c.unread + "\r\n";
+    const size_t at = content.find(line);
+    ASSERT_NE(at, std::string::npos) << content;
+    EXPECT_EQ(content.find("LoadSkin", at + 1), std::string::npos) << content;
+  }
+}
+
 }  // namespace

@@ -56,38 +56,48 @@ TEST_F(UpdateSupervision, DongleBurnerCleanAfterTenSecondsRunsToTheSuccessPage) 
   EXPECT_TRUE(fake_.window.Messages().empty());
 }
 
-TEST_F(UpdateSupervision, ErrorWordsAnywhereFailTheUpdateAndOthersPass) {
+TEST_F(UpdateSupervision, ErrorWordsAnywhereAndBurnerDeathsFailTheUpdateAndOthersPass) {
+  constexpr char kWordLine[] = "UpdateFall: OnTimer-TIMER_TYPE_DONGLE-Error(3-99)";
+  constexpr char kDiedLine[] = "UpdateFall: RunBurnerWorker - burnPy ended abnormally";
   const struct {
     const char* output;
-    bool fails;
+    bool dies;                // killed by a signal, or an exception status
+    const char* failureLine;  // nullptr: the update succeeds
   } cases[] = {
-      {"Error: device did not answer", true},
-      {"NoErrors here either", true},  // inside a longer word counts too
-      {"Could not find the device", true},
-      {"Traceback\nAssertionError", true},
-      {"error in lower case", false},
-      {"", false},
-      {"Burn OK", false},
+      {"Error: device did not answer", false, kWordLine},
+      {"NoErrors here either", false, kWordLine},  // inside a longer word counts too
+      {"Could not find the device", false, kWordLine},
+      {"Traceback\nAssertionError", false, kWordLine},
+      {"error in lower case", false, nullptr},
+      {"", false, nullptr},
+      {"Burn OK", false, nullptr},
+      // A burner that dies may have left the device half written.
+      {"", true, kDiedLine},
+      {"Burn OK", true, kDiedLine},
+      {"Error: device did not answer", true, kWordLine},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.output);
+    SCOPED_TRACE(std::string(c.output) + (c.dies ? " (dies)" : ""));
+    const bool fails = c.failureLine != nullptr;
     FakeUsbBus::Clear();
     FakeUsbBus::Attach(kDongleVid, kDonglePid);
-    burners_.Queue({400, std::string(c.output)});
+    burners_.Queue({400, std::string(c.output), c.dies});
     const size_t messagesBefore = fake_.window.Messages().size();
     const int killsBefore = fake_.processes.Kills();
-    const size_t errorLinesBefore = LogCount("UpdateFall: OnTimer-TIMER_TYPE_DONGLE-Error(3-99)");
+    const size_t wordLinesBefore = LogCount(kWordLine);
+    const size_t diedLinesBefore = LogCount(kDiedLine);
     RunDialog([&](CNuvexDlg& dialog) {
       StartUpdate(dialog, kDongleFile);
       ASSERT_TRUE(AdvanceUntil([&] { return dialog.Page() != PGUPDATING; }, 30000));
-      EXPECT_EQ(dialog.Page(), c.fails ? PGMAIN : PGSUCCESS);
-      EXPECT_EQ(fake_.window.Messages().size(), messagesBefore + (c.fails ? 1 : 0));
-      if (c.fails) {
+      EXPECT_EQ(dialog.Page(), fails ? PGMAIN : PGSUCCESS);
+      EXPECT_EQ(fake_.window.Messages().size(), messagesBefore + (fails ? 1 : 0));
+      EXPECT_EQ(LogCount(kWordLine), wordLinesBefore + (c.failureLine == kWordLine ? 1 : 0));
+      EXPECT_EQ(LogCount(kDiedLine), diedLinesBefore + (c.failureLine == kDiedLine ? 1 : 0));
+      if (fails) {
         const auto& box = fake_.window.Messages().back();
         EXPECT_EQ(box.text, u"Update Fail");
         EXPECT_EQ(box.caption, u"Corvane HT40Q Updater");
         EXPECT_EQ(box.icon, MessageIcon::kError);
-        EXPECT_EQ(LogCount("UpdateFall: OnTimer-TIMER_TYPE_DONGLE-Error(3-99)"), errorLinesBefore + 1);
         EXPECT_TRUE(Logged("ShellExecute_OK"));
         EXPECT_EQ(dialog.ChosenFile(), u"");
         EXPECT_TRUE(dialog.NextButton().IsEnabled());  // the new poll found the dongle again

@@ -80,6 +80,28 @@ TEST_F(RealBurner, TextLargerThanThePipeArrivesWhole) {
   EXPECT_EQ(values_.burnerOutput.size(), 16u * 65536u);
 }
 
+// A crash fails the run whatever was written; any exit code of a normal end leaves it to the words.
+TEST_F(RealBurner, CrashIsAnAbnormalEndAndAnyExitCodeANormalOne) {
+  const struct {
+    const char* script;
+    BurnerRunState state;
+  } cases[] = {
+      {"text=Burning 40%\ndies=1\n", BurnerRunState::kEndedAbnormally},
+      {"text=Burning 40%\nexit=3\n", BurnerRunState::kFinished},
+      {"text=Burning 40%\nexit=255\n", BurnerRunState::kFinished},
+      {"text=Burning 40%\n", BurnerRunState::kFinished},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.script);
+    Script(c.script);
+    BurnerRunner runner(processes_, codepage_, log_, values_, ModuleDirectory());
+    runner.Start(DevDongle, u"C:\\fw\\HT40Q_6201_V1_x.ef", [](int, int) { return false; });
+    WaitPublished();
+    EXPECT_EQ(runner.Result().state, c.state);
+    EXPECT_EQ(values_.burnerOutput, u"Burning 40%");
+  }
+}
+
 bool UnderWine() { return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr; }
 
 TEST_F(RealBurner, KillEndsARunningBurner) {

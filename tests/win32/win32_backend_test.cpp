@@ -62,7 +62,7 @@ TEST(Win32ProcessRunner, CapturesTheErrorStreamOfARealProcess) {
   launch.commandLine = u"cmd.exe /c \"echo burner says hello 1>&2\"";
   const auto output = runner.RunCapturingErrorStream(launch);
   ASSERT_TRUE(output.has_value());
-  EXPECT_NE(output->find("burner says hello"), std::string::npos);
+  EXPECT_NE(output->errorStream.find("burner says hello"), std::string::npos);
 
   launch.commandLine = u"\"C:\\no such folder\\burnPy\"  -V 0x3a61";
   EXPECT_FALSE(runner.RunCapturingErrorStream(launch).has_value());

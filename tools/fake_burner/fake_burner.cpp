@@ -4,10 +4,18 @@
 //   seconds=N   sleep that long before writing
 //   text=T      write T to the error stream; \n and \r stand for line ends
 //   repeat=N    write the text N times
+//   after=F     before writing, wait (a minute at most) until the file F exists beside it
+//   marker=F    write the file F beside itself at the end, only if every write to the error stream succeeded
+//   exit=N      end normally with exit code N
+//   dies=1      end as a crash does: killed by a signal, or an access-violation status on Windows
 // With no script it writes nothing and ends at once. It writes nothing into any device.
 #ifdef _WIN32
+#include <windows.h>
+
 #include <fcntl.h>
 #include <io.h>
+#else
+#include <signal.h>
 #endif
 
 #include <chrono>
@@ -52,15 +60,35 @@ int main(int argc, char** argv) {
   double seconds = 0;
   std::string text;
   long repeat = 1;
+  std::string after;
+  std::string marker;
+  int exitCode = 0;
+  bool dies = false;
   std::ifstream script(folder + "burnPy.script");
   for (std::string line; std::getline(script, line);) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.rfind("seconds=", 0) == 0) seconds = std::stod(line.substr(8));
     if (line.rfind("text=", 0) == 0) text = Unescape(line.substr(5));
     if (line.rfind("repeat=", 0) == 0) repeat = std::stol(line.substr(7));
+    if (line.rfind("after=", 0) == 0) after = line.substr(6);
+    if (line.rfind("marker=", 0) == 0) marker = line.substr(7);
+    if (line.rfind("exit=", 0) == 0) exitCode = std::stoi(line.substr(5));
+    if (line.rfind("dies=1", 0) == 0) dies = true;
   }
   std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
-  for (long i = 0; i < repeat; ++i) std::fwrite(text.data(), 1, text.size(), stderr);
-  std::fflush(stderr);
-  return 0;
+  for (int i = 0; i < 600 && !after.empty() && !std::ifstream(folder + after); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  bool written = true;
+  for (long i = 0; i < repeat; ++i)
+    written = std::fwrite(text.data(), 1, text.size(), stderr) == text.size() && written;
+  written = std::fflush(stderr) == 0 && written;
+  if (!marker.empty() && written) std::ofstream(folder + marker) << "done\n";
+  if (dies) {
+#ifdef _WIN32
+    TerminateProcess(GetCurrentProcess(), 0xC0000005);
+#else
+    raise(SIGKILL);
+#endif
+  }
+  return exitCode;
 }

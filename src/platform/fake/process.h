@@ -9,16 +9,16 @@
 // Runs a test-given function in place of the process; the launch is recorded.
 class FakeProcessRunner : public ProcessRunner {
  public:
-  using Behaviour = std::function<std::optional<std::string>(const ProcessLaunch&)>;
+  using Behaviour = std::function<std::optional<ProcessEnd>(const ProcessLaunch&)>;
   void SetBehaviour(Behaviour behaviour) { behaviour_ = std::move(behaviour); }
   void SetKillSucceeds(bool succeeds) { killSucceeds_ = succeeds; }
 
-  std::optional<std::string> RunCapturingErrorStream(const ProcessLaunch& launch) override {
+  std::optional<ProcessEnd> RunCapturingErrorStream(const ProcessLaunch& launch) override {
     {
       std::lock_guard<std::mutex> lock(mutex_);
       launches_.push_back(launch);
     }
-    return behaviour_ ? behaviour_(launch) : std::optional<std::string>(std::string());
+    return behaviour_ ? behaviour_(launch) : std::optional<ProcessEnd>(ProcessEnd());
   }
   bool KillAllBurners() override {
     ++kills_;

@@ -14,7 +14,7 @@
 
 namespace {
 
-std::string Narrow(const WString& path) { return Utf16ToUtf8(path); }
+std::string Narrow(const WString& path) { return WideToNative(path); }
 
 }  // namespace
 
@@ -22,7 +22,7 @@ WString LinuxFiles::ModulePath() {
   char buffer[PATH_MAX];
   const ssize_t length = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
   if (length <= 0) return WString();
-  return Utf8ToUtf16(std::string(buffer, static_cast<size_t>(length)));
+  return NativeToWide(std::string(buffer, static_cast<size_t>(length)));
 }
 
 size_t LinuxFiles::ModulePathCapacity() const { return PATH_MAX; }
@@ -30,7 +30,7 @@ size_t LinuxFiles::ModulePathCapacity() const { return PATH_MAX; }
 WString LinuxFiles::CurrentDirectory() {
   char buffer[PATH_MAX];
   if (getcwd(buffer, sizeof buffer) == nullptr) return WString();
-  return Utf8ToUtf16(buffer);
+  return NativeToWide(buffer);
 }
 
 bool LinuxFiles::ChangeCurrentDirectory(const WString& path) { return chdir(Narrow(path).c_str()) == 0; }
@@ -49,7 +49,7 @@ WString LinuxFiles::LogRoot() {
     root = std::string(home) + "/.local/state";
   }
   if (root.back() != '/') root += '/';
-  return Utf8ToUtf16(root);
+  return NativeToWide(root);
 }
 
 bool LinuxFiles::Exists(const WString& path) {
@@ -97,5 +97,5 @@ std::optional<std::string> LinuxFiles::ReadWholeFile(const WString& path) {
 
 WString LinuxFiles::DesktopFolder() {
   const char* desktop = g_get_user_special_dir(G_USER_DIRECTORY_DESKTOP);
-  return Utf8ToUtf16(desktop != nullptr ? desktop : g_get_home_dir());
+  return NativeToWide(desktop != nullptr ? desktop : g_get_home_dir());
 }

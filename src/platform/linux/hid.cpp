@@ -59,7 +59,7 @@ std::vector<WString> LinuxHid::EnumerateCollections() {
   for (hid_device_info* info = list; info != nullptr; info = info->next) {
     // hidapi lists a node once per collection, in the order of its report descriptor.
     const int number = ++collectionsOfNode[info->path];
-    WString path = Utf8ToUtf16(info->path);
+    WString path = NativeToWide(info->path);
     if (number > 1) path += u" collection " + Utf8ToUtf16(std::to_string(number));
     const HidAttributes attributes{info->vendor_id, info->product_id, info->usage_page, info->usage};
     enumerated_[path] = Collection{info->path, attributes};

@@ -9,11 +9,12 @@ namespace {
 constexpr int kLargestSide = 8192;
 
 // Refuses an insane size as soon as the header has told it, before the pixels
-// are allocated: the loader is then asked for a one-pixel picture and abandoned.
+// are allocated: a size of zero makes the decoder stop there (a one-pixel size
+// would only scale the picture after it was decoded whole).
 void OnSizePrepared(GdkPixbufLoader* loader, gint width, gint height, gpointer refused) {
   if (width > 0 && height > 0 && width <= kLargestSide && height <= kLargestSide) return;
   *static_cast<bool*>(refused) = true;
-  gdk_pixbuf_loader_set_size(loader, 1, 1);
+  gdk_pixbuf_loader_set_size(loader, 0, 0);
 }
 
 // The decoded picture, or null; the caller owns it.
@@ -39,7 +40,7 @@ GdkPixbuf* Decode(const std::string& path) {
 }  // namespace
 
 Picture LinuxImageDecoder::DecodePicture(const WString& path) {
-  GdkPixbuf* pixbuf = Decode(Utf16ToUtf8(path));
+  GdkPixbuf* pixbuf = Decode(WideToNative(path));
   if (pixbuf == nullptr) return Picture();
   int width = 0, height = 0;
   width = gdk_pixbuf_get_width(pixbuf);

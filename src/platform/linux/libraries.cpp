@@ -4,7 +4,7 @@
 
 LibraryLoader::Handle LinuxLibraryLoader::Load(const WString& path) {
   // A path with a slash is never looked up on the search path.
-  const std::string narrow = Utf16ToUtf8(path);
+  const std::string narrow = WideToNative(path);
   if (narrow.find('/') == std::string::npos) return nullptr;
   return dlopen(narrow.c_str(), RTLD_NOW | RTLD_LOCAL);
 }

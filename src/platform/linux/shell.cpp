@@ -8,7 +8,7 @@
 #include <gio/gio.h>
 
 void LinuxShell::OpenDocument(const WString& path) {
-  const std::string narrow = Utf16ToUtf8(path);
+  const std::string narrow = WideToNative(path);
   GFile* file = g_file_new_for_path(narrow.c_str());
   // A missing document is no error for anyone to see: nothing is launched.
   if (g_file_query_exists(file, nullptr)) {

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdint>
 
 namespace {
 
@@ -60,7 +61,7 @@ void LinuxTextRenderer::LoadFonts() {
 
 std::string LinuxTextRenderer::FamilyOf(const WString& fontFile) {
   LoadFonts();
-  const std::string path = Utf16ToUtf8(fontFile);
+  const std::string path = WideToNative(fontFile);
   struct stat identity {};
   // Not remembered when missing: the file may appear later, and asking again costs one failed stat.
   if (path.empty() || stat(path.c_str(), &identity) != 0) return kFallbackFamily;
@@ -94,8 +95,11 @@ void LinuxTextRenderer::RenderText(Picture& target, const TextStyle& style, cons
 
   // A side of zero (or less) is unbounded: no wrapping, no clipping along it, and
   // the text is aligned and centred on the rectangle's edge.
-  const bool bounded = layout.Width() > 0;
-  pango_layout_set_width(pango, bounded ? layout.Width() * PANGO_SCALE : -1);
+  // Sides are taken in 64 bits and the layout width held to what pango's int takes, for any rectangle.
+  const int64_t width = int64_t{layout.right} - layout.left;
+  const int64_t height = int64_t{layout.bottom} - layout.top;
+  const bool bounded = width > 0;
+  pango_layout_set_width(pango, bounded ? static_cast<int>(std::min<int64_t>(width * PANGO_SCALE, G_MAXINT)) : -1);
   pango_layout_set_wrap(pango, PANGO_WRAP_WORD_CHAR);
   const PangoAlignment alignment = style.align == TextAlign::kCenter ? PANGO_ALIGN_CENTER
                                    : style.align == TextAlign::kFar  ? PANGO_ALIGN_RIGHT
@@ -109,12 +113,12 @@ void LinuxTextRenderer::RenderText(Picture& target, const TextStyle& style, cons
   double x = layout.left;
   if (!bounded)
     x -= style.align == TextAlign::kCenter ? logical.width / 2.0 : style.align == TextAlign::kFar ? logical.width : 0;
-  const double y = layout.top + (std::max(layout.Height(), 0) - logical.height) / 2.0 - logical.y;
+  const double y = layout.top + (static_cast<double>(std::max<int64_t>(height, 0)) - logical.height) / 2.0 - logical.y;
 
   const double clipLeft = bounded ? layout.left : 0;
-  const double clipWidth = bounded ? layout.Width() : target.Width();
-  const double clipTop = layout.Height() > 0 ? layout.top : 0;
-  const double clipHeight = layout.Height() > 0 ? layout.Height() : target.Height();
+  const double clipWidth = bounded ? static_cast<double>(width) : target.Width();
+  const double clipTop = height > 0 ? layout.top : 0;
+  const double clipHeight = height > 0 ? static_cast<double>(height) : target.Height();
   cairo_rectangle(cr, clipLeft, clipTop, clipWidth, clipHeight);
   cairo_clip(cr);
   cairo_set_source_rgb(cr, (style.colorRef & 0xFF) / 255.0, ((style.colorRef >> 8) & 0xFF) / 255.0,

@@ -110,7 +110,7 @@ void LinuxWindowHost::SetCaption(const WString& caption) {
 }
 
 void LinuxWindowHost::ApplyProgramIcon() {
-  GdkPixbuf* icon = gdk_pixbuf_new_from_file(Utf16ToUtf8(iconPath_).c_str(), nullptr);
+  GdkPixbuf* icon = gdk_pixbuf_new_from_file(WideToNative(iconPath_).c_str(), nullptr);
   if (icon == nullptr) return;
   // The sizes desktops show a window's icon at (title and task bars, switchers);
   // given ready, the toolkit has no large picture to scale and send at start.
@@ -231,12 +231,12 @@ WString LinuxWindowHost::OpenFileDialog(const FileDialogSpec& spec) {
   gtk_file_chooser_add_filter(GTK_FILE_CHOOSER(chooser), NewCaseInsensitiveFilter(Utf16ToUtf8(spec.filterDescription),
                                                                                   Utf16ToUtf8(spec.filterPattern)));
   if (!spec.initialFolder.empty())
-    gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(chooser), Utf16ToUtf8(spec.initialFolder).c_str());
+    gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(chooser), WideToNative(spec.initialFolder).c_str());
   WString chosen;
   if (gtk_native_dialog_run(GTK_NATIVE_DIALOG(chooser)) == GTK_RESPONSE_ACCEPT) {
     gchar* name = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(chooser));
     if (name != nullptr) {
-      chosen = Utf8ToUtf16(name);
+      chosen = NativeToWide(name);
       g_free(name);
     }
   }

@@ -5,6 +5,6 @@
 // CreateProcessW with the exact command line; the kill is TASKKILL through the system's cmd.exe.
 class Win32ProcessRunner : public ProcessRunner {
  public:
-  std::optional<std::string> RunCapturingErrorStream(const ProcessLaunch& launch) override;
+  std::optional<ProcessEnd> RunCapturingErrorStream(const ProcessLaunch& launch) override;
   bool KillAllBurners() override;
 };

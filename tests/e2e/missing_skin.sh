@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# An install without its skin file: the window still shows at the template's
+# 483 x 328 and closes with Alt+F4, and the log names the file it could not read.
+# Usage: missing_skin.sh linux|wine PATH_TO_STAGED_EXECUTABLE
+set -u
+. "$(dirname "$0")/lib.sh"
+e2e_setup "$1" "$2" missing_skin
+
+rm "$E2E_INSTALL/skins/skin.ini"
+run_program >"$E2E_SCRATCH/program.out" 2>&1 &
+E2E_PID=$!
+E2E_WINDOW=$(wait_for_window 120) || fail "the program showed no window"
+window_origin
+[ "${E2E_WW}x${E2E_WH}" = 483x328 ] || fail "the window is ${E2E_WW}x${E2E_WH}, not the template's 483x328"
+[ "$(log_messages | grep -c '^LoadSkin: cannot read .*skins.skin\.ini$')" -eq 1 ] ||
+  fail "the log does not name the missing skin file once: $(log_messages)"
+close_program
+echo "missing skin ($E2E_MODE): passed"

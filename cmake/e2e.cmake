@@ -2,7 +2,7 @@
 # with the stand-ins of tools/. One CTest test per scenario; MODE is linux or wine.
 function(add_e2e_scenarios mode program timeout)
   foreach(scenario "start_stop" "update dongle" "update headset" "update both" "failure error" "failure unplug"
-                   "file_choice" "window")
+                   "file_choice" "window" "help")
     separate_arguments(words UNIX_COMMAND "${scenario}")
     list(POP_FRONT words script)
     string(REPLACE " " "_" name "${scenario}")

@@ -1,7 +1,8 @@
 # Windows executable, cross-compiled with mingw-w64 and linked statically, and
 # the Win32 backend tests, which CTest runs under Wine.
 set(WIN32_SYSTEM_LIBS gdiplus ole32 oleaut32 uuid comdlg32 shell32 user32 gdi32 msimg32 setupapi hid)
-add_link_options(-static -static-libgcc -static-libstdc++)
+# No link time in the PE headers, so that one commit always builds the same bytes.
+add_link_options(-static -static-libgcc -static-libstdc++ -Wl,--no-insert-timestamp)
 
 file(GLOB WIN32_BACKEND_SOURCES CONFIGURE_DEPENDS src/platform/win32/*.cpp)
 list(FILTER WIN32_BACKEND_SOURCES EXCLUDE REGEX ".*/main\\.cpp$")
@@ -10,6 +11,7 @@ target_compile_definitions(updater_win32 PUBLIC UNICODE _UNICODE NOMINMAX)
 target_link_libraries(updater_win32 PUBLIC updater_core ${WIN32_SYSTEM_LIBS})
 
 enable_language(RC)
+configure_file(src/platform/win32/HT40QUpdater.manifest.in ${CMAKE_BINARY_DIR}/HT40QUpdater.manifest @ONLY)
 configure_file(src/platform/win32/resources.rc.in ${CMAKE_BINARY_DIR}/resources.rc @ONLY)
 add_executable(HT40QUpdater WIN32 src/platform/win32/main.cpp ${CMAKE_BINARY_DIR}/resources.rc)
 target_link_options(HT40QUpdater PRIVATE -municode)

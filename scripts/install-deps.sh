@@ -8,6 +8,7 @@ packages=(
   g++-mingw-w64-x86-64-posix wine wine64
   clang libclang-rt-14-dev clang-format
   xvfb xdotool x11-utils imagemagick
+  ruby-asciidoctor-pdf poppler-utils dpkg-dev lintian desktop-file-utils appstream zip unzip
 )
 missing=()
 for package in "${packages[@]}"; do

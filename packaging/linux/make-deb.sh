@@ -5,21 +5,10 @@
 # entry, the icons and the AppStream metainfo. Every file's time is the last
 # commit's (SOURCE_DATE_EPOCH), so that one commit gives the same bytes.
 # Usage: make-deb.sh STAGE_DIR OUTPUT_DIR VERSION
-set -euo pipefail
-stage=$(cd "$1" && pwd)
-mkdir -p "$2"
-out=$(cd "$2" && pwd)
-version=$3
-here=$(cd "$(dirname "$0")" && pwd)
-root=$(cd "$here/../.." && pwd)
-export SOURCE_DATE_EPOCH="${SOURCE_DATE_EPOCH:-$(git -C "$root" log -1 --format=%ct)}"
-export LC_ALL=C TZ=UTC
-umask 022
+. "$(dirname "$0")/../package-setup.sh"
 
 package=ht40q-updater
 id=com.corvane.HT40QUpdater
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 tree="$work/tree"
 lib="$tree/usr/lib/$package"
 
@@ -57,7 +46,8 @@ printf 'Source: %s\n\nPackage: %s\nArchitecture: amd64\n' "$package" "$package" 
 depends=$(cd "$work" && dpkg-shlibdeps -O -e"$lib/HT40QUpdater" -e"$lib/libCheckPidVid.so" 2>/dev/null |
   sed -n 's/^shlibs:Depends=//p')
 [ -n "$depends" ] || { echo "make-deb.sh: no dependencies found for the program" >&2; exit 1; }
-size=$(du -sk --apparent-size "$tree/usr" | cut -f1)
+# Kibibytes of the files, counted the same on every file system.
+size=$(find "$tree/usr" -type f -printf '%s\n' | awk '{ kib += int(($1 + 1023) / 1024) } END { print kib }')
 sed -e "s/@VERSION@/$version/" -e "s/@SIZE@/$size/" -e "s/@DEPENDS@/$depends/" "$here/control.in" >"$tree/DEBIAN/control"
 install -m 755 "$here/postinst" "$here/postrm" "$tree/DEBIAN/"
 (cd "$tree" && find usr -type f | sort | xargs md5sum) >"$tree/DEBIAN/md5sums"

@@ -5,20 +5,9 @@
 # commit's time (SOURCE_DATE_EPOCH) and the entries are in a fixed order, so
 # that one commit gives the same bytes.
 # Usage: make-zip.sh STAGE_DIR OUTPUT_DIR VERSION
-set -euo pipefail
-stage=$(cd "$1" && pwd)
-mkdir -p "$2"
-out=$(cd "$2" && pwd)
-version=$3
-here=$(cd "$(dirname "$0")" && pwd)
-root=$(cd "$here/../.." && pwd)
-export SOURCE_DATE_EPOCH="${SOURCE_DATE_EPOCH:-$(git -C "$root" log -1 --format=%ct)}"
-export LC_ALL=C TZ=UTC
-umask 022
+. "$(dirname "$0")/../package-setup.sh"
 
 name="HT40QUpdater-$version-windows"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 folder="$work/$name"
 mkdir -p "$folder/Help"
 cp "$stage/HT40QUpdater.exe" "$stage/CheckPidVid.DLL" "$folder/"

@@ -11,7 +11,7 @@ endif()
 add_custom_target(release_package
   COMMAND bash ${PACKAGE_SCRIPT} ${STAGE_DIR} ${PACKAGE_DIR} ${PROJECT_VERSION}
   COMMENT "Building the release package")
-add_dependencies(release_package HT40QUpdater CheckPidVid stage_files)
+add_dependencies(release_package HT40QUpdater CheckPidVid stage_files help_document)
 
 add_test(NAME package_${PACKAGE_TEST}
   COMMAND bash ${CMAKE_SOURCE_DIR}/tests/package/${PACKAGE_TEST}.sh ${STAGE_DIR} ${PROJECT_VERSION})

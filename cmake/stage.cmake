@@ -8,8 +8,8 @@ add_custom_command(OUTPUT ${STAGE_DIR}/Help/Help.pdf
           -o ${STAGE_DIR}/Help/Help.pdf ${CMAKE_SOURCE_DIR}/help/help.adoc
   DEPENDS ${HELP_SOURCES}
   COMMENT "Building the help document")
+add_custom_target(help_document ALL DEPENDS ${STAGE_DIR}/Help/Help.pdf)
 add_custom_target(stage_files ALL
-  DEPENDS ${STAGE_DIR}/Help/Help.pdf
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/skins ${STAGE_DIR}/skins
   COMMAND ${CMAKE_COMMAND} -E $<IF:$<BOOL:${WIN32}>,true,copy_if_different> ${CMAKE_SOURCE_DIR}/resources/HT40QUpdater.png ${STAGE_DIR}/
   COMMENT "Staging the default skin")

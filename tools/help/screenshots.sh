@@ -9,7 +9,7 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 images="$root/help/images"
 cd "$root" || exit 1
 cmake --preset linux >/dev/null || exit 1
-cmake --build --preset linux --target HT40QUpdater TestCheckPidVid fake_burner send_udev_event >/dev/null || exit 1
+cmake --build --preset linux --target HT40QUpdater stage_files TestCheckPidVid fake_burner send_udev_event >/dev/null || exit 1
 
 . "$root/tests/e2e/lib.sh"
 e2e_setup linux "$root/build/linux/stage/HT40QUpdater" help_pictures

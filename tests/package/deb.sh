@@ -26,7 +26,7 @@ cmp "$deb" "$again" || fail "two builds of the package differ"
 [ "$(basename "$deb")" = "${package}_${version}_amd64.deb" ] || fail "the package is named $(basename "$deb")"
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "the package's version is $(dpkg-deb -f "$deb" Version)"
 
-lintian_out=$(lintian --no-tag-display-limit "$deb" 2>&1)
+lintian_out=$(lintian --tag-display-limit 0 "$deb" 2>&1)
 echo "$lintian_out"
 ! grep -q '^E: ' <<<"$lintian_out" || fail "lintian reports errors"
 

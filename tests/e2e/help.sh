@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # F1 opens the help beside the program with the desktop's default application
-# for PDF files; F1 with Shift, Ctrl or Alt opens nothing. For the run, a
-# recording stand-in is made that default application: a desktop entry in the
-# user's data folder on Linux (GIO's lookup), a .pdf file association in the
-# user's classes under Wine (ShellExecute's lookup), whose program is the
-# stand-in burner, which writes its arguments beside itself.
+# for PDF files; F1 with Shift or Ctrl opens nothing. For the run, a recording
+# stand-in is made that default application: a desktop entry in the user's data
+# folder on Linux (GIO's lookup), a .pdf file association in the prefix's
+# classes under Wine (ShellExecute's lookup), whose program is the stand-in
+# burner, which writes its arguments beside itself.
 # Usage: help.sh linux|wine PATH_TO_STAGED_EXECUTABLE
 set -u
 . "$(dirname "$0")/lib.sh"
@@ -16,11 +16,11 @@ if [ "$E2E_MODE" = wine ]; then
   cp "$E2E_TOOLS/burnPy.exe" "$viewer/"
   record="$viewer/burnPy.args"
   expected="Z:$(tr / '\\' <<<"$E2E_INSTALL/Help/Help.pdf")"
-  wine reg add 'HKCU\Software\Classes\.pdf' /ve /d HT40QTest.Viewer /f >/dev/null 2>&1
-  wine reg add 'HKCU\Software\Classes\HT40QTest.Viewer\shell\open\command' /ve \
+  wine reg add 'HKCR\.pdf' /ve /d HT40QTest.Viewer /f >/dev/null 2>&1
+  wine reg add 'HKCR\HT40QTest.Viewer\shell\open\command' /ve \
     /d "\"Z:$(tr / '\\' <<<"$viewer")\\burnPy.exe\" \"%1\"" /f >/dev/null 2>&1
-  forget_viewer() { wine reg delete 'HKCU\Software\Classes\HT40QTest.Viewer' /f >/dev/null 2>&1
-    wine reg delete 'HKCU\Software\Classes\.pdf' /f >/dev/null 2>&1; }
+  forget_viewer() { wine reg delete 'HKCR\HT40QTest.Viewer' /f >/dev/null 2>&1
+    wine reg delete 'HKCR\.pdf' /f >/dev/null 2>&1; }
 else
   record="$viewer/viewer.args"
   expected="$E2E_INSTALL/Help/Help.pdf"

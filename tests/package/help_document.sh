@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # The built help document: one picture per page of the program, each of the
-# program window's size, and the headings an owner looks for, with the
-# program's version on the title page.
+# program window's size (as the harness took it), and the headings an owner
+# looks for, with the program's version on the title page.
 # Usage: help_document.sh HELP_PDF VERSION
 set -u
 pdf=$1 version=$2
+root=$(cd "$(dirname "$0")/../.." && pwd)
+read -r width height <<<"$(identify -format '%w %h' "$root/help/images/main.png")"
 failed=0
 problem() { echo "FAIL: $*" >&2; failed=1; }
 
@@ -12,9 +14,9 @@ problem() { echo "FAIL: $*" >&2; failed=1; }
 # pdfimages lists one row per picture: page, number, type, width, height, ...
 listing=$(pdfimages -list "$pdf") || { echo "FAIL: pdfimages could not read $pdf" >&2; exit 1; }
 pictures=$(awk 'NR > 2 && $3 == "image"' <<<"$listing" | wc -l)
-windows=$(awk 'NR > 2 && $3 == "image" && $4 == 599 && $5 == 399' <<<"$listing" | wc -l)
+windows=$(awk -v w="$width" -v h="$height" 'NR > 2 && $3 == "image" && $4 == w && $5 == h' <<<"$listing" | wc -l)
 [ "$pictures" -eq 4 ] || problem "$pictures pictures instead of one per page (4):"$'\n'"$listing"
-[ "$windows" -eq 4 ] || problem "$windows of the pictures have the window's size 599x399:"$'\n'"$listing"
+[ "$windows" -eq 4 ] || problem "$windows of the pictures have the window's size ${width}x$height:"$'\n'"$listing"
 
 text=$(pdftotext -layout "$pdf" -) || { echo "FAIL: pdftotext could not read $pdf" >&2; exit 1; }
 title=$(pdftotext -f 1 -l 1 "$pdf" -)

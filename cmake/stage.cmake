@@ -1,8 +1,16 @@
-# Lays beside the executable what an owner's install holds: the help document
-# and the default skin, refreshed at every build.
+# Lays beside the executable what an owner's install holds: the help document,
+# built from its written source, and the default skin, refreshed at every build.
+find_program(ASCIIDOCTOR_PDF asciidoctor-pdf REQUIRED)
+file(GLOB HELP_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/help/*.adoc ${CMAKE_SOURCE_DIR}/help/images/*.png)
+# "reproducible" leaves the dates out, so that one commit always gives the same document.
+add_custom_command(OUTPUT ${STAGE_DIR}/Help/Help.pdf
+  COMMAND ${ASCIIDOCTOR_PDF} --failure-level WARN -a reproducible -a revnumber=${PROJECT_VERSION}
+          -o ${STAGE_DIR}/Help/Help.pdf ${CMAKE_SOURCE_DIR}/help/help.adoc
+  DEPENDS ${HELP_SOURCES}
+  COMMENT "Building the help document")
+add_custom_target(help_document ALL DEPENDS ${STAGE_DIR}/Help/Help.pdf)
 add_custom_target(stage_files ALL
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${STAGE_DIR}/Help
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/help/Help.pdf ${STAGE_DIR}/Help/Help.pdf
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/skins ${STAGE_DIR}/skins
   COMMAND ${CMAKE_COMMAND} -E $<IF:$<BOOL:${WIN32}>,true,copy_if_different> ${CMAKE_SOURCE_DIR}/resources/HT40QUpdater.png ${STAGE_DIR}/
-  COMMENT "Staging the help document and the default skin")
+  COMMENT "Staging the default skin")
+include(cmake/packages.cmake)

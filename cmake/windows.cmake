@@ -15,7 +15,8 @@ foreach(library comdlg32 shell32 setupapi hid)
   list(APPEND DELAY_LOADED_LIBS ${import})
 endforeach()
 set(WIN32_SYSTEM_LIBS gdiplus ole32 oleaut32 uuid user32 gdi32 msimg32 ${DELAY_LOADED_LIBS})
-add_link_options(-static -static-libgcc -static-libstdc++)
+# No link time in the PE headers, so that one commit always builds the same bytes.
+add_link_options(-static -static-libgcc -static-libstdc++ -Wl,--no-insert-timestamp)
 
 file(GLOB WIN32_BACKEND_SOURCES CONFIGURE_DEPENDS src/platform/win32/*.cpp)
 list(FILTER WIN32_BACKEND_SOURCES EXCLUDE REGEX ".*/main\\.cpp$")
@@ -24,6 +25,7 @@ target_compile_definitions(updater_win32 PUBLIC UNICODE _UNICODE NOMINMAX)
 target_link_libraries(updater_win32 PUBLIC updater_core ${WIN32_SYSTEM_LIBS})
 
 enable_language(RC)
+configure_file(src/platform/win32/HT40QUpdater.manifest.in ${CMAKE_BINARY_DIR}/HT40QUpdater.manifest @ONLY)
 configure_file(src/platform/win32/resources.rc.in ${CMAKE_BINARY_DIR}/resources.rc @ONLY)
 add_executable(HT40QUpdater WIN32 src/platform/win32/main.cpp ${CMAKE_BINARY_DIR}/resources.rc)
 target_link_options(HT40QUpdater PRIVATE -municode)

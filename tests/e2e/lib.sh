@@ -82,7 +82,8 @@ e2e_setup() {
   local staged=$2 name=$3
   local build
   build=$(cd "$(dirname "$staged")/.." && pwd)
-  E2E_TOOLS="$build/test-tools"
+  # The stand-ins come from the build's test-tools/ unless E2E_TOOLS names another folder.
+  E2E_TOOLS="${E2E_TOOLS:-$build/test-tools}"
   E2E_ARTIFACTS="$build/e2e-artifacts/$name"
   E2E_REFERENCE="$E2E_HERE/reference/$([ "$E2E_MODE" = wine ] && echo wine || echo linux)"
   rm -rf "$E2E_ARTIFACTS"

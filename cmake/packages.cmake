@@ -1,0 +1,22 @@
+# The release package of this platform, built from the ready-to-run folder into
+# packages/ of the build (scripts/package.sh builds both), and its tests.
+set(PACKAGE_DIR ${CMAKE_BINARY_DIR}/packages)
+if(WIN32)
+  set(PACKAGE_SCRIPT ${CMAKE_SOURCE_DIR}/packaging/windows/make-zip.sh)
+  set(PACKAGE_TEST zip)
+else()
+  set(PACKAGE_SCRIPT ${CMAKE_SOURCE_DIR}/packaging/linux/make-deb.sh)
+  set(PACKAGE_TEST deb)
+endif()
+add_custom_target(release_package
+  COMMAND bash ${PACKAGE_SCRIPT} ${STAGE_DIR} ${PACKAGE_DIR} ${PROJECT_VERSION}
+  COMMENT "Building the release package")
+add_dependencies(release_package HT40QUpdater CheckPidVid stage_files help_document)
+
+add_test(NAME package_${PACKAGE_TEST}
+  COMMAND bash ${CMAKE_SOURCE_DIR}/tests/package/${PACKAGE_TEST}.sh ${STAGE_DIR} ${PROJECT_VERSION})
+set_tests_properties(package_${PACKAGE_TEST} PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE)
+if(NOT WIN32)
+  add_test(NAME help_document
+    COMMAND bash ${CMAKE_SOURCE_DIR}/tests/package/help_document.sh ${STAGE_DIR}/Help/Help.pdf ${PROJECT_VERSION})
+endif()

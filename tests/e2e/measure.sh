@@ -32,7 +32,7 @@ for run in $(seq 1 $runs); do
   E2E_PID=$!
   until painted; do sleep 0.01; done
   starts+=($(($(now_ms) - t0)))
-  E2E_WINDOW=$(wait_for_window 10)
+  E2E_WINDOW=$(wait_for_titled "$E2E_TITLE" 10)
   wait_control_state 3 disable 20 || fail "Next not disabled"
   plug dongle
   t0=$(now_ms)

@@ -209,15 +209,15 @@ void LinuxWindowHost::ShowMessage(const WString& text, const WString& caption, M
   gtk_widget_destroy(dialog);
 }
 
-WString LinuxWindowHost::OpenFileDialog(const FileDialogSpec& spec) {
+WString LinuxWindowHost::OpenFileDialog(const FileDialogOptions& options) {
   GtkFileChooserNative* chooser =
       gtk_file_chooser_native_new(nullptr, GTK_WINDOW(window_), GTK_FILE_CHOOSER_ACTION_OPEN, nullptr, nullptr);
   GtkFileFilter* filter = gtk_file_filter_new();
-  gtk_file_filter_set_name(filter, Utf16ToUtf8(spec.filterDescription).c_str());
-  gtk_file_filter_add_pattern(filter, Utf16ToUtf8(spec.filterPattern).c_str());
+  gtk_file_filter_set_name(filter, Utf16ToUtf8(options.filterDescription).c_str());
+  gtk_file_filter_add_pattern(filter, Utf16ToUtf8(options.filterPattern).c_str());
   gtk_file_chooser_add_filter(GTK_FILE_CHOOSER(chooser), filter);
-  if (!spec.initialFolder.empty())
-    gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(chooser), Utf16ToUtf8(spec.initialFolder).c_str());
+  if (!options.initialFolder.empty())
+    gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(chooser), Utf16ToUtf8(options.initialFolder).c_str());
   WString chosen;
   if (gtk_native_dialog_run(GTK_NATIVE_DIALOG(chooser)) == GTK_RESPONSE_ACCEPT) {
     gchar* name = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(chooser));

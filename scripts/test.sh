@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds both programs and every test configuration, then runs every test:
-# the unit tests (plain and under ASan + UBSan), the Linux backend and
+# the unit tests (plain, under ASan + UBSan and under TSan), the Linux backend and
 # end-to-end tests under Xvfb, the Windows backend and end-to-end tests under
 # Wine, and bounded fuzz runs of the parsers.
 set -uo pipefail
@@ -14,7 +14,8 @@ export E2E_WINEPREFIX="$WINEPREFIX"
 passed=0
 failed=0
 skipped=0
-for preset in linux linux-asan windows fuzz; do
+skipped_names=
+for preset in linux linux-asan linux-tsan windows fuzz; do
   echo "=== $preset: build"
   if ! { cmake --preset "$preset" >/dev/null && cmake --build --preset "$preset"; }; then
     echo "=== $preset: BUILD FAILED"
@@ -23,15 +24,26 @@ for preset in linux linux-asan windows fuzz; do
   fi
   echo "=== $preset: test"
   log="build/$preset/ctest.log"
-  ctest --preset "$preset" 2>&1 | tee "$log"
+  ctest --preset "$preset" --no-tests=error 2>&1 | tee "$log"
+  status=${PIPESTATUS[0]}
   # A test's line ends in its status and time: "Passed", "***Skipped", or a failure.
   all=$(grep -cE '^ *[0-9]+/[0-9]+ Test +#[0-9]+: ' "$log")
   p=$(grep -cE '^ *[0-9]+/[0-9]+ Test +#[0-9]+: .* Passed +[0-9.]+ sec$' "$log")
-  s=$(grep -cE '^ *[0-9]+/[0-9]+ Test +#[0-9]+: .* \*\*\*Skipped +[0-9.]+ sec$' "$log")
+  skips=$(grep -E '^ *[0-9]+/[0-9]+ Test +#[0-9]+: .* \*\*\*Skipped +[0-9.]+ sec$' "$log" |
+    sed -E "s/^.*Test +#[0-9]+: ([^ ]+) .*/  skipped: $preset \1/")
+  s=$(grep -c . <<<"$skips")
   passed=$((passed + p))
   skipped=$((skipped + s))
+  [ -n "$skips" ] && skipped_names+="$skips"$'\n'
   failed=$((failed + all - p - s))
+  # A run that CTest itself calls failed, or one that found no test, is a failure
+  # even when no test line says so.
+  if [ "$all" -eq 0 ] || { [ "$status" -ne 0 ] && [ $((all - p - s)) -eq 0 ]; }; then
+    echo "=== $preset: CTest FAILED (exit status $status, $all tests)"
+    failed=$((failed + 1))
+  fi
 done
 
+printf '%s' "$skipped_names"
 echo "$passed passed, $failed failed, $skipped skipped"
 [ "$failed" -eq 0 ] && [ "$passed" -gt 0 ]

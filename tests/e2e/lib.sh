@@ -276,12 +276,35 @@ page_difference() {
   pixels_differing "$E2E_SCRATCH/a.png" "$E2E_SCRATCH/b.png" 15
 }
 
+# Areas of a page whose few pixels carry a value, compared on their own and
+# closely, since a wrong value differs in fewer pixels than the page's
+# tolerance: rectangles x,y,w,h.
+page_values() {
+  case ${1%%_*} in
+    success) echo "16 160 144 28" ;; # the new version, from the chosen file's name
+  esac
+}
+
+# How many pixels of the page's value areas differ from the reference.
+values_difference() {
+  local page=$1 shot=$2 x y w h d total=0
+  while read -r x y w h; do
+    [ -n "$x" ] || continue
+    convert "$shot" -crop "${w}x${h}+${x}+${y}" +repage "$E2E_SCRATCH/value-a.png" || return 2
+    convert "$E2E_REFERENCE/$page.png" -crop "${w}x${h}+${x}+${y}" +repage "$E2E_SCRATCH/value-b.png" || return 2
+    d=$(pixels_differing "$E2E_SCRATCH/value-a.png" "$E2E_SCRATCH/value-b.png" 15) || return 2
+    total=$((total + d))
+  done <<<"$(page_values "$page")"
+  echo "$total"
+}
+
 E2E_PAGE_TOLERANCE=${E2E_PAGE_TOLERANCE:-150}
+E2E_VALUE_TOLERANCE=${E2E_VALUE_TOLERANCE:-10}
 
 # Waits until the window shows PAGE. With E2E_WRITE_REFERENCES=1 the first
 # picture after a short settling wait becomes the reference instead.
 wait_for_page() {
-  local page=$1 timeout=$2 end=$(($SECONDS + $2)) shot="$E2E_SCRATCH/page.png" diff
+  local page=$1 timeout=$2 end=$(($SECONDS + $2)) shot="$E2E_SCRATCH/page.png" diff values
   if [ "${E2E_WRITE_REFERENCES:-0}" = 1 ] && [ ! -f "$E2E_REFERENCE/$page.png" ]; then
     sleep 2
     mkdir -p "$E2E_REFERENCE"
@@ -293,16 +316,17 @@ wait_for_page() {
   # The window may still have another size while it comes up: a failed
   # comparison is tried again, and its reason reported if the time runs out.
   while [ $SECONDS -le $end ]; do
-    if window_shot "$shot" && diff=$(page_difference "$page" "$shot" 2>"$E2E_SCRATCH/page.err"); then
-      [ "$diff" -le "$E2E_PAGE_TOLERANCE" ] && return 0
+    if window_shot "$shot" && diff=$(page_difference "$page" "$shot" 2>"$E2E_SCRATCH/page.err") &&
+      values=$(values_difference "$page" "$shot" 2>"$E2E_SCRATCH/page.err"); then
+      [ "$diff" -le "$E2E_PAGE_TOLERANCE" ] && [ "$values" -le "$E2E_VALUE_TOLERANCE" ] && return 0
     else
-      diff="?"
+      diff="?" values="?"
     fi
     sleep 0.2
   done
   mkdir -p "$E2E_ARTIFACTS"
   cp "$shot" "$E2E_ARTIFACTS/expected-$page.png" 2>/dev/null
-  echo "the window differs from the $page page in $diff pixels $(cat "$E2E_SCRATCH/page.err")" >&2
+  echo "the window differs from the $page page in $diff pixels, $values of them in its values $(cat "$E2E_SCRATCH/page.err")" >&2
   return 1
 }
 

@@ -121,7 +121,9 @@ TEST_F(ChosenFile, AnAcceptedFileCountsAndTheRefusalOrThePromptDoNot) {
       dialog.OnCommand(0, &dialog.FileButton());
       EXPECT_EQ(dialog.HasChosenFile(), c.chosen) << Utf16ToUtf8(c.answer);
       EXPECT_EQ(dialog.UpdateButton().IsEnabled(), c.chosen) << Utf16ToUtf8(c.answer);
-      if (c.chosen) EXPECT_EQ(dialog.ChosenFile(), c.answer);
+      if (c.chosen) {
+        EXPECT_EQ(dialog.ChosenFile(), c.answer);
+      }
     }
   });
 }

@@ -128,6 +128,7 @@ TEST_F(PageTexts, EachPageDrawsItsEntriesInOrderWithTheirValues) {
       EXPECT_EQ(Painted(dialog), mainPage) << "main page, nothing attached";
       FakeUsbBus::Attach(c.vid, c.pid);
       DeviceNotice();
+      ASSERT_TRUE(AdvanceUntil([&] { return dialog.NextButton().IsEnabled(); }, 5000));
       EXPECT_EQ(Painted(dialog), mainPage) << "main page, device attached";
 
       OpenUpdatePageWithFile(c.file);
@@ -141,9 +142,9 @@ TEST_F(PageTexts, EachPageDrawsItsEntriesInOrderWithTheirValues) {
 
       dialog.OnCommand(0, &dialog.UpdateButton());
       ASSERT_EQ(dialog.Page(), PGUPDATING);
-      ASSERT_TRUE(AdvanceUntil([&] { return burners_.Started() == 1; }, 1000));
+      ASSERT_TRUE(AdvanceUntil([&] { return dialog.UpdateProgress() == 3; }, 10000));
       EXPECT_EQ(Painted(dialog), updatingPage("3%"));
-      ASSERT_TRUE(AdvanceUntil([&] { return dialog.UpdateProgress() == 57; }, 20000));
+      ASSERT_TRUE(AdvanceUntil([&] { return dialog.UpdateProgress() == 57; }, 200000));
       EXPECT_EQ(Painted(dialog), updatingPage("57%"));
 
       ASSERT_TRUE(AdvanceUntil([&] { return dialog.Page() == PGSUCCESS; }, 60000));

@@ -36,7 +36,7 @@ for preset in linux linux-asan linux-tsan windows fuzz; do
   # A test's line ends in its status and time: "Passed", "***Skipped", or a failure.
   all=$(grep -cE '^ *[0-9]+/[0-9]+ Test +#[0-9]+: ' "$log")
   p=$(grep -cE '^ *[0-9]+/[0-9]+ Test +#[0-9]+: .* Passed +[0-9.]+ sec$' "$log")
-  skips=$(grep -E '^ *[0-9]+/[0-9]+ Test +#[0-9]+: .* \*\*\*Skipped +[0-9.]+ sec$' "$log" |
+  skips=$(grep -E '^ *[0-9]+/[0-9]+ Test +#[0-9]+: .*\*\*\*Skipped +[0-9.]+ sec$' "$log" |
     sed -E "s/^.*Test +#[0-9]+: ([^ ]+) .*/  skipped: $preset \1/")
   s=$(grep -c . <<<"$skips")
   passed=$((passed + p))

@@ -25,14 +25,13 @@ for preset in linux linux-asan linux-tsan windows fuzz; do
   echo "=== $preset: test"
   log="build/$preset/ctest.log"
   if [ "$preset" = windows ]; then
-    # Each Windows test is a Wine process of its own: a Wine server kept running,
-    # its helper processes started apart from CTest's output, spares each test
-    # the server's start and stop.
-    wineserver -p && wine cmd /c exit >/dev/null 2>&1
+    # Each Windows test is a Wine process of its own: a Wine server that outlives
+    # each by 10 s, with its helper processes started apart from CTest's output,
+    # spares each test the server's start and stop.
+    wineserver -p10 && wine cmd /c exit >/dev/null 2>&1
   fi
   ctest --preset "$preset" --no-tests=error 2>&1 | tee "$log"
   status=${PIPESTATUS[0]}
-  [ "$preset" = windows ] && wineserver -k
   # A test's line ends in its status and time: "Passed", "***Skipped", or a failure.
   all=$(grep -cE '^ *[0-9]+/[0-9]+ Test +#[0-9]+: ' "$log")
   p=$(grep -cE '^ *[0-9]+/[0-9]+ Test +#[0-9]+: .* Passed +[0-9.]+ sec$' "$log")

@@ -11,3 +11,8 @@ function(add_e2e_scenarios mode program timeout)
     set_tests_properties(e2e_${mode}_${name} PROPERTIES TIMEOUT ${timeout} RUN_SERIAL TRUE)
   endforeach()
 endfunction()
+
+# The harness's own screenshot comparison, once per build tree that runs scenarios natively.
+if(NOT CMAKE_CROSSCOMPILING)
+  add_test(NAME e2e_compare_helper COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/compare_test.sh)
+endif()

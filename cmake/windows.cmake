@@ -56,13 +56,14 @@ add_executable(win32_backend_tests ${WIN32_TEST_SOURCES} ${CMAKE_BINARY_DIR}/res
 file(GLOB FAKE_SOURCES CONFIGURE_DEPENDS src/platform/fake/*.cpp)
 add_library(updater_fake STATIC ${FAKE_SOURCES})
 target_link_libraries(updater_fake PUBLIC updater_core)
-target_link_libraries(win32_backend_tests PRIVATE updater_win32 updater_fake gtest gtest_main)
+target_link_libraries(win32_backend_tests PRIVATE updater_win32 updater_fake gtest)
 target_compile_definitions(win32_backend_tests PRIVATE UPDATER_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                                                        UPDATER_BINARY_DIR="${CMAKE_BINARY_DIR}")
-# On a display of its own: some tests create real windows, which Wine cannot do without one.
-add_test(NAME win32_backend_tests COMMAND xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" wine
-                                          $<TARGET_FILE:win32_backend_tests>)
-set_tests_properties(win32_backend_tests PROPERTIES TIMEOUT 300)
+# Each test its own CTest test under Wine, so that a skip shows as one. Some tests
+# create real windows, which Wine cannot do without an X display.
+set_target_properties(win32_backend_tests PROPERTIES CROSSCOMPILING_EMULATOR ${CMAKE_SOURCE_DIR}/tests/win32/wine_on_display.sh)
+include(GoogleTest)
+gtest_discover_tests(win32_backend_tests DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 300)
 
 include(cmake/e2e.cmake)
 add_e2e_scenarios(wine ${STAGE_DIR}/HT40QUpdater.exe 180)

@@ -29,7 +29,7 @@ struct KeyEvent {
 
 enum class MessageIcon { kError, kInformation };
 
-struct FileDialogSpec {
+struct FileDialogOptions {
   WString filterDescription;  // "ef File(*.ef)"
   WString filterPattern;      // "*.ef"
   WString defaultExtension;   // ".ef"
@@ -100,5 +100,5 @@ class WindowHost {
   // Modal, owned by the main window; returns when the user closes it.
   virtual void ShowMessage(const WString& text, const WString& caption, MessageIcon icon) = 0;
   // Modal open dialog; "" when cancelled.
-  virtual WString OpenFileDialog(const FileDialogSpec& spec) = 0;
+  virtual WString OpenFileDialog(const FileDialogOptions& options) = 0;
 };

@@ -3,7 +3,7 @@
 #include "update/firmware_name.h"
 
 WString CNuvexDlg::SelectFirmwareFile(UpdateType kind) {
-  return platform_.window.OpenFileDialog(FirmwareDialogSpec(kind, platform_.files.DesktopFolder()));
+  return platform_.window.OpenFileDialog(FirmwareDialogOptions(kind, platform_.files.DesktopFolder()));
 }
 
 void CNuvexDlg::AcceptFirmwareFile(const WString& path) {

@@ -82,13 +82,13 @@ FirmwareChoice DecideFirmwareFile(const WString& path, UpdateType type, char16_t
   return FirmwareChoice{path, parts.baseName + parts.extension, std::move(version)};
 }
 
-FileDialogSpec FirmwareDialogSpec(UpdateType type, WString desktopFolder) {
+FileDialogOptions FirmwareDialogOptions(UpdateType type, WString desktopFolder) {
   const WString extension = type == DevDongle ? u"ef" : u"ff";
-  FileDialogSpec spec;
-  spec.filterDescription = extension + u" File(*." + extension + u")";
-  spec.filterPattern = u"*." + extension;
-  spec.defaultExtension = u"." + extension;
-  spec.initialName = u"*." + extension;
-  spec.initialFolder = std::move(desktopFolder);
-  return spec;
+  FileDialogOptions options;
+  options.filterDescription = extension + u" File(*." + extension + u")";
+  options.filterPattern = u"*." + extension;
+  options.defaultExtension = u"." + extension;
+  options.initialName = u"*." + extension;
+  options.initialFolder = std::move(desktopFolder);
+  return options;
 }

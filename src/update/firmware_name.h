@@ -43,4 +43,4 @@ FirmwareChoice DecideFirmwareFile(const WString& path, UpdateType type, char16_t
 
 // The file-open dialog for the update type's file kind: ".ef" for the dongle,
 // ".ff" for everything else.
-FileDialogSpec FirmwareDialogSpec(UpdateType type, WString desktopFolder);
+FileDialogOptions FirmwareDialogOptions(UpdateType type, WString desktopFolder);

@@ -12,7 +12,7 @@ start_display
 "$1" >"$E2E_SCRATCH/presses" 2>/dev/null &
 probe=$!
 E2E_TITLE="click probe"
-E2E_WINDOW=$(wait_for_window 30) || fail "the probe showed no window"
+E2E_WINDOW=$(wait_for_titled "$E2E_TITLE" 30) || fail "the probe showed no window"
 window_origin
 move_pointer $((E2E_WX + 100)) $((E2E_WY + 60))
 sleep 0.3

@@ -27,11 +27,10 @@ file_button_matches() {
     cp "$E2E_SCRATCH/fb-crop.png" "$E2E_REFERENCE/$1.png"
     return 0
   fi
-  [ -f "$E2E_REFERENCE/$1.png" ] || { echo "no reference $E2E_REFERENCE/$1.png" >&2; return 1; }
   control_has_caption 7 normal || { echo "the file button shows no caption" >&2; return 1; }
   local d
-  d=$(compare -metric AE -fuzz 15% "$E2E_SCRATCH/fb-crop.png" "$E2E_REFERENCE/$1.png" null: 2>&1 | awk '{ print int($1) }')
-  [ -n "$d" ] && [ "$d" -le 40 ]
+  d=$(pixels_differing "$E2E_SCRATCH/fb-crop.png" "$E2E_REFERENCE/$1.png" 15) || fail "the file button could not be compared with its reference"
+  [ "$d" -le 40 ]
 }
 
 # A quick double click on the file button opens one file dialog: its second

@@ -14,36 +14,28 @@ fail() {
   exit 1
 }
 
-# Starts Xvfb on the first free display number and exports DISPLAY; like a
-# desktop session it keeps its state when the last client leaves.
+# Starts Xvfb on a free display and exports DISPLAY; like a desktop session it
+# keeps its state when the last client leaves. Xvfb picks the display itself and
+# writes its number once it accepts clients, so runs side by side never share one.
 start_display() {
-  local n
-  for n in $(seq 90 140); do
-    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
-    E2E_XVFB_PID=$!
-    export DISPLAY=":$n"
-    for _ in $(seq 1 100); do
-      xdpyinfo >/dev/null 2>&1 && return 0
-      kill -0 "$E2E_XVFB_PID" 2>/dev/null || break
-      sleep 0.1
-    done
+  local ready
+  ready=$(mktemp /tmp/ht40q-display-XXXXXX)
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$ready" >/dev/null 2>&1 &
+  E2E_XVFB_PID=$!
+  for _ in $(seq 1 200); do
+    if [ "$(wc -l <"$ready")" -ge 1 ]; then
+      export DISPLAY=":$(head -n 1 "$ready")"
+      rm -f "$ready"
+      return 0
+    fi
+    kill -0 "$E2E_XVFB_PID" 2>/dev/null || break
+    sleep 0.05
   done
+  rm -f "$ready"
   fail "no X display could be started"
 }
 
 stop_display() { [ -n "${E2E_XVFB_PID:-}" ] && kill "$E2E_XVFB_PID" 2>/dev/null; true; }
-
-# Waits until a visible window with the program's caption exists; prints its id.
-wait_for_window() {
-  local timeout=$1 id
-  for _ in $(seq 1 $((timeout * 10))); do
-    id=$(xdotool search --onlyvisible --name "^${E2E_TITLE}\$" 2>/dev/null | head -n 1)
-    [ -n "$id" ] && { echo "$id"; return 0; }
-    sleep 0.1
-  done
-  return 1
-}
 
 window_count() { xdotool search --onlyvisible --name "^${E2E_TITLE}\$" 2>/dev/null | wc -l; }
 
@@ -159,7 +151,7 @@ start_test_bed() {
 start_program() {
   run_program >"$E2E_SCRATCH/program.out" 2>&1 &
   E2E_PID=$!
-  E2E_WINDOW=$(wait_for_window 120) || fail "the program showed no window"
+  E2E_WINDOW=$(wait_for_titled "$E2E_TITLE" 120) || fail "the program showed no window"
   wait_for_page main 30 || fail "the main page was not painted"
 }
 
@@ -170,10 +162,17 @@ window_origin() {
   E2E_WX=$X E2E_WY=$Y E2E_WW=$WIDTH E2E_WH=$HEIGHT
 }
 
-# A control's rectangle from the skin's [MAIN] section: "x y width height".
-control_rect() {
+# A control's entry in the skin's [MAIN] section: "picture x y width height".
+main_entry() {
   sed -e 's/\r$//' "$E2E_SKIN/skin.ini" | awk -F'[=,]' -v key="$1" '
-    /^\[/ { section = $0 } section == "[MAIN]" && $1 == key { print $3, $4, $5, $6; exit }'
+    /^\[/ { section = $0 } section == "[MAIN]" && $1 == key { print $2, $3, $4, $5, $6; exit }'
+}
+
+# A control's rectangle: "x y width height".
+control_rect() {
+  local name x y w h
+  read -r name x y w h <<<"$(main_entry "$1")"
+  echo "$x $y $w $h"
 }
 
 # Moves the pointer to a point of the window and presses and releases the left button there.
@@ -234,9 +233,7 @@ colours_close() {
 # "over", "down" or "unknown"). KEY is the [MAIN] key.
 control_state() {
   local key=$1 x y w h name shot state seen
-  read -r x y w h <<<"$(control_rect "$key")"
-  name=$(sed -e 's/\r$//' "$E2E_SKIN/skin.ini" | awk -F'[=,]' -v key="$key" '
-    /^\[/ { section = $0 } section == "[MAIN]" && $1 == key { print $2; exit }')
+  read -r name x y w h <<<"$(main_entry "$key")"
   shot="$E2E_SCRATCH/state.png"
   window_shot "$shot"
   seen=$(pixel_of "$shot" $((x + 8)) $((y + h / 2)))
@@ -265,7 +262,7 @@ page_masks() {
     main) control_rect 3 ;;                                # the Next button, enabled or not
     update) control_rect 7; control_rect 4 ;;              # the file choice and the Update button
     updating) echo "36 202 65 27"; control_rect 8 ;;       # the percentage and the progress bar
-    success) echo "16 160 144 28"; control_rect 5 ;;      # the new version (from the file's name), Done
+    success) control_rect 5 ;;                             # Done
   esac
 }
 
@@ -277,21 +274,62 @@ masked() {
   convert "$in" -fill magenta "${draw[@]}" "$out"
 }
 
+# The number of pixels in which two pictures of one size differ by more than
+# FUZZ percent. A missing or unreadable picture, pictures of different sizes or
+# an error of compare print the reason and return 2: an error never reads as
+# "no pixel differs" (compare itself reports 0 for pictures of different sizes).
+pixels_differing() {
+  local a=$1 b=$2 fuzz=$3 size_a size_b out status
+  size_a=$(identify -format '%wx%h' "$a" 2>/dev/null) || { echo "cannot read the picture $a" >&2; return 2; }
+  size_b=$(identify -format '%wx%h' "$b" 2>/dev/null) || { echo "cannot read the picture $b" >&2; return 2; }
+  [ "$size_a" = "$size_b" ] || { echo "$a is $size_a, $b is $size_b" >&2; return 2; }
+  out=$(compare -metric AE -fuzz "$fuzz%" "$a" "$b" null: 2>&1)
+  status=$?
+  if [ "$status" -gt 1 ] || ! [[ $out =~ ^[0-9]+(\.[0-9]+)?(e\+[0-9]+)?$ ]]; then
+    echo "compare failed on $a and $b: $out" >&2
+    return 2
+  fi
+  awk -v n="$out" 'BEGIN { printf "%d\n", n }'
+}
+
 # How many pixels of the window differ from the page's reference by more than
 # the anti-aliasing tolerance (the changing parts masked out).
 page_difference() {
   local page=$1 shot=$2
   masked "$page" "$shot" "$E2E_SCRATCH/a.png"
   masked "$page" "$E2E_REFERENCE/$page.png" "$E2E_SCRATCH/b.png"
-  compare -metric AE -fuzz 15% "$E2E_SCRATCH/a.png" "$E2E_SCRATCH/b.png" null: 2>&1 | awk '{ print int($1) }'
+  pixels_differing "$E2E_SCRATCH/a.png" "$E2E_SCRATCH/b.png" 15
+}
+
+# Areas of a page whose few pixels carry a value, compared on their own and
+# closely, since a wrong value differs in fewer pixels than the page's
+# tolerance: rectangles x,y,w,h.
+page_values() {
+  case ${1%%_*} in
+    success) echo "16 160 144 28" ;; # the new version, from the chosen file's name
+  esac
+}
+
+# How many pixels of the page's value areas differ from the reference.
+values_difference() {
+  local page=$1 shot=$2 x y w h d total=0
+  while read -r x y w h; do
+    [ -n "$x" ] || continue
+    convert "$shot" -crop "${w}x${h}+${x}+${y}" +repage "$E2E_SCRATCH/value-a.png" || return 2
+    convert "$E2E_REFERENCE/$page.png" -crop "${w}x${h}+${x}+${y}" +repage "$E2E_SCRATCH/value-b.png" || return 2
+    d=$(pixels_differing "$E2E_SCRATCH/value-a.png" "$E2E_SCRATCH/value-b.png" 15) || return 2
+    total=$((total + d))
+  done <<<"$(page_values "$page")"
+  echo "$total"
 }
 
 E2E_PAGE_TOLERANCE=${E2E_PAGE_TOLERANCE:-150}
+E2E_VALUE_TOLERANCE=${E2E_VALUE_TOLERANCE:-10}
 
 # Waits until the window shows PAGE. With E2E_WRITE_REFERENCES=1 the first
 # picture after a short settling wait becomes the reference instead.
 wait_for_page() {
-  local page=$1 timeout=$2 end=$(($SECONDS + $2)) shot="$E2E_SCRATCH/page.png" diff
+  local page=$1 timeout=$2 end=$(($SECONDS + $2)) shot="$E2E_SCRATCH/page.png" diff values
   if [ "${E2E_WRITE_REFERENCES:-0}" = 1 ] && [ ! -f "$E2E_REFERENCE/$page.png" ]; then
     sleep 2
     mkdir -p "$E2E_REFERENCE"
@@ -299,16 +337,21 @@ wait_for_page() {
     echo "reference written: $E2E_REFERENCE/$page.png"
     return 0
   fi
+  [ -f "$E2E_REFERENCE/$page.png" ] || { echo "no reference picture $E2E_REFERENCE/$page.png" >&2; return 1; }
+  # The window may still have another size while it comes up: a failed
+  # comparison is tried again, and its reason reported if the time runs out.
   while [ $SECONDS -le $end ]; do
-    if window_shot "$shot"; then
-      diff=$(page_difference "$page" "$shot")
-      [ -n "$diff" ] && [ "$diff" -le "$E2E_PAGE_TOLERANCE" ] && return 0
+    if window_shot "$shot" && diff=$(page_difference "$page" "$shot" 2>"$E2E_SCRATCH/page.err") &&
+      values=$(values_difference "$page" "$shot" 2>"$E2E_SCRATCH/page.err"); then
+      [ "$diff" -le "$E2E_PAGE_TOLERANCE" ] && [ "$values" -le "$E2E_VALUE_TOLERANCE" ] && return 0
+    else
+      diff="?" values="?"
     fi
     sleep 0.2
   done
   mkdir -p "$E2E_ARTIFACTS"
   cp "$shot" "$E2E_ARTIFACTS/expected-$page.png" 2>/dev/null
-  echo "the window differs from the $page page in ${diff:-?} pixels" >&2
+  echo "the window differs from the $page page in $diff pixels, $values of them in its values $(cat "$E2E_SCRATCH/page.err")" >&2
   return 1
 }
 
@@ -435,15 +478,13 @@ keep_shot() {
 # skin's picture of its STATE in more than a few pixels (the letters).
 control_has_caption() {
   local key=$1 state=$2 x y w h name d
-  read -r x y w h <<<"$(control_rect "$key")"
-  name=$(sed -e 's/\r$//' "$E2E_SKIN/skin.ini" | awk -F'[=,]' -v key="$key" '
-    /^\[/ { section = $0 } section == "[MAIN]" && $1 == key { print $2; exit }')
+  read -r name x y w h <<<"$(main_entry "$key")"
   window_shot "$E2E_SCRATCH/cap.png"
   convert "$E2E_SCRATCH/cap.png" -crop "${w}x${h}+${x}+${y}" +repage "$E2E_SCRATCH/cap-crop.png"
   convert "$E2E_SKIN/${name}_$state.png" -background "$(pixel_of "$E2E_SCRATCH/cap-crop.png" 0 0 | sed 's/^/rgb(/; s/$/)/')" \
     -flatten "$E2E_SCRATCH/cap-face.png"
-  d=$(compare -metric AE -fuzz 25% "$E2E_SCRATCH/cap-crop.png" "$E2E_SCRATCH/cap-face.png" null: 2>&1 | awk '{ print int($1) }')
-  [ "${d:-0}" -ge 30 ]
+  d=$(pixels_differing "$E2E_SCRATCH/cap-crop.png" "$E2E_SCRATCH/cap-face.png" 25) || fail "the caption of control $key could not be compared"
+  [ "$d" -ge 30 ]
 }
 
 # From the main page with the dongle attached: Next, FILE chosen in the dialog,

@@ -9,7 +9,7 @@ e2e_setup "$1" "$2" missing_skin
 rm "$E2E_INSTALL/skins/skin.ini"
 run_program >"$E2E_SCRATCH/program.out" 2>&1 &
 E2E_PID=$!
-E2E_WINDOW=$(wait_for_window 120) || fail "the program showed no window"
+E2E_WINDOW=$(wait_for_titled "$E2E_TITLE" 120) || fail "the program showed no window"
 window_origin
 [ "${E2E_WW}x${E2E_WH}" = 483x328 ] || fail "the window is ${E2E_WW}x${E2E_WH}, not the template's 483x328"
 [ "$(log_messages | grep -c '^LoadSkin: cannot read .*skins.skin\.ini$')" -eq 1 ] ||

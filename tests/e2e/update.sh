@@ -40,8 +40,8 @@ moved=0
 for _ in $(seq 1 40); do
   sleep 0.1
   percent "$E2E_SCRATCH/p2.png"
-  d=$(compare -metric AE -fuzz 15% "$E2E_SCRATCH/p1.png" "$E2E_SCRATCH/p2.png" null: 2>&1 | awk '{ print int($1) }')
-  [ "${d:-0}" -gt 20 ] && { moved=1; break; }
+  d=$(pixels_differing "$E2E_SCRATCH/p1.png" "$E2E_SCRATCH/p2.png" 15) || fail "the percentage could not be compared"
+  [ "$d" -gt 20 ] && { moved=1; break; }
 done
 [ "$moved" = 1 ] || fail "the percentage did not change during the update"
 keep_shot updating

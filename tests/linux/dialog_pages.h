@@ -4,6 +4,8 @@
 // render tests of both platforms.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <string>
 #include <thread>
@@ -69,14 +71,21 @@ inline std::vector<RenderedPage> RenderPages(Files& files, Codepage& codepage, T
     values.deviceVersion = u"v1.0.2";
     dialog.OnCommand(0, &dialog.NextButton());
     paint("update");
+    // Ten simulated minutes at most: an update that never gets there fails instead of hanging.
+    const auto tickUntil = [&](const char* what, const auto& done) {
+      for (int i = 0; i < 12000 && !done(); ++i) tick();
+      if (!done()) ADD_FAILURE() << "the update never reached " << what;
+    };
     dialog.BeginUpdate();
     // The stand-in burner ends at once; its worker publishes before the next steps count.
-    while (dialog.UpdateProgress() < 3) tick();
-    while (values.burnerRunning.load() != 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    while (dialog.UpdateProgress() < 57) tick();
+    tickUntil("3 %", [&] { return dialog.UpdateProgress() >= 3; });
+    for (int i = 0; i < 10000 && values.burnerRunning.load() != 0; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (values.burnerRunning.load() != 0) ADD_FAILURE() << "the burner's worker never published";
+    tickUntil("57 %", [&] { return dialog.UpdateProgress() >= 57; });
     paint("updating");
     values.fileVersion = u"V1.0.5";
-    while (dialog.Page() == PGUPDATING) tick();
+    tickUntil("the success page", [&] { return dialog.Page() != PGUPDATING; });
     paint("success");
   }
   files.ChangeCurrentDirectory(workingDirectory);

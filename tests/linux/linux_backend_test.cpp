@@ -1,13 +1,17 @@
 // The Linux backend against the real file system, real locks and real child processes.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 #include "app/diagnostic_log.h"
 #include "platform/linux/clock.h"
@@ -16,28 +20,9 @@
 #include "platform/linux/instance_lock.h"
 #include "platform/linux/libraries.h"
 #include "platform/linux/process.h"
+#include "temp_folder.h"
 
 namespace {
-
-class TempFolder {
- public:
-  TempFolder() {
-    char pattern[] = "/tmp/ht40q-test-XXXXXX";
-    path_ = mkdtemp(pattern);
-  }
-  ~TempFolder() { std::system(("rm -rf '" + path_ + "'").c_str()); }
-  const std::string& Path() const { return path_; }
-
- private:
-  std::string path_;
-};
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream content;
-  content << file.rdbuf();
-  return content.str();
-}
 
 class ScopedEnv {
  public:
@@ -230,21 +215,56 @@ TEST(LinuxProcessRunner, CapturesTheWholeErrorStreamAndKeepsArgumentsWhole) {
   EXPECT_FALSE(runner.RunCapturingErrorStream(launch).has_value());
 }
 
+// Whether a process has ended: gone, or a zombie that its parent has not yet reaped.
+bool Ended(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  if (!std::getline(stat, line)) return true;
+  const size_t nameEnd = line.rfind(')');
+  return nameEnd != std::string::npos && line.compare(nameEnd + 2, 1, "Z") == 0;
+}
+
+std::vector<pid_t> PidsIn(const std::string& path) {
+  std::ifstream file(path);
+  std::vector<pid_t> pids;
+  for (pid_t pid; file >> pid;) pids.push_back(pid);
+  return pids;
+}
+
 TEST(LinuxProcessRunner, KillEndsARunningProgramAndItsChildren) {
+  TempFolder temp;
+  const std::string pids = temp.Path() + "/pids";
   LinuxProcessRunner runner;
   ProcessLaunch launch;
   launch.program = u"/bin/sh";
-  launch.arguments = {u"-c", u"printf started >&2; sleep 30 & wait"};
-  std::optional<ProcessEnd> output;
-  std::thread worker([&] { output = runner.RunCapturingErrorStream(launch); });
-  // Give the program a moment to start; the kill is what ends it, not the sleep.
-  for (int i = 0; i < 100 && !output.has_value(); ++i) {
+  // The program and its two children write their ids and would run for ten minutes.
+  launch.arguments = {u"-c", Utf8ToUtf16("sleep 600 & echo $! >>'" + pids + "'; sleep 600 & echo $! >>'" + pids +
+                                         "'; echo $$ >>'" + pids + "'; wait")};
+  auto run = std::async(std::launch::async, [&] { return runner.RunCapturingErrorStream(launch); });
+  const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (PidsIn(pids).size() < 3 && std::chrono::steady_clock::now() < bound)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  const std::vector<pid_t> started = PidsIn(pids);
+  ASSERT_EQ(started.size(), 3u) << "the program did not start its children";
+
+  // The runner may learn of the program just after it has started: ask until it has ended.
+  while (run.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready &&
+         std::chrono::steady_clock::now() < bound)
     runner.KillAllBurners();
-    usleep(20000);
+  const bool ended = run.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+  std::vector<pid_t> alive;
+  for (pid_t pid : started) {
+    while (!Ended(pid) && std::chrono::steady_clock::now() < bound)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (!Ended(pid)) alive.push_back(pid);
   }
-  worker.join();
-  ASSERT_TRUE(output.has_value());
-  EXPECT_TRUE(output->abnormal);
+  // Whatever the kill left is ended here, so the test never waits ten minutes.
+  for (pid_t pid : started) kill(pid, SIGKILL);
+  EXPECT_TRUE(ended) << "the program still ran 10 s after the kill";
+  EXPECT_TRUE(alive.empty()) << alive.size() << " of the program and its children outlived the kill";
+  const std::optional<ProcessEnd> end = run.get();
+  ASSERT_TRUE(end.has_value());
+  EXPECT_TRUE(end->abnormal);
 }
 
 TEST(LinuxLibraryLoader, LoadsOnlyByPath) {

@@ -11,30 +11,11 @@
 #include <vector>
 
 #include "platform/linux/images.h"
+#include "temp_folder.h"
 
 namespace {
 
-class Folder {
- public:
-  Folder() {
-    char pattern[] = "/tmp/ht40q-images-XXXXXX";
-    path_ = mkdtemp(pattern);
-  }
-  ~Folder() { std::system(("rm -rf '" + path_ + "'").c_str()); }
-  std::string File(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
-
 void Write(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
-
-std::string Read(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream content;
-  content << file.rdbuf();
-  return content.str();
-}
 
 // A 2 x 2 PNG written by gdk-pixbuf from RGBA (or RGB) bytes.
 void SavePng(const std::string& path, const std::vector<uint8_t>& pixels, bool alpha) {
@@ -88,7 +69,7 @@ std::vector<uint8_t> Pixel(const Picture& picture, int x, int y) {
 }
 
 TEST(LinuxImages, DecodesPngIntoStraightBgra) {
-  Folder folder;
+  TempFolder folder;
   SavePng(folder.File("alpha.png"), {50, 100, 200, 128, 1, 2, 3, 0, 255, 0, 0, 255, 0, 0, 0, 1}, true);
   SavePng(folder.File("opaque.png"), {50, 100, 200, 1, 2, 3, 255, 0, 0, 9, 8, 7}, false);
   LinuxImageDecoder decoder;
@@ -109,9 +90,9 @@ TEST(LinuxImages, DecodesPngIntoStraightBgra) {
 }
 
 TEST(LinuxImages, BrokenMissingAndOversizeFilesGiveAnEmptyPicture) {
-  Folder folder;
+  TempFolder folder;
   SavePng(folder.File("good.png"), {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}, true);
-  const std::string good = Read(folder.File("good.png"));
+  const std::string good = ReadAll(folder.File("good.png"));
   struct Case {
     const char* name;
     std::string bytes;
@@ -137,7 +118,7 @@ TEST(LinuxImages, BrokenMissingAndOversizeFilesGiveAnEmptyPicture) {
 }
 
 TEST(LinuxImages, RefusesAValidPictureLongerThan8192OnASide) {
-  Folder folder;
+  TempFolder folder;
   LinuxImageDecoder decoder;
   struct Case {
     int width;

@@ -2,9 +2,14 @@
 // workers each load it, ask it and free it on their own, at the same moments.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
 
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 #include <vector>
 
@@ -16,13 +21,41 @@ namespace {
 
 const std::string kLibrary = UPDATER_BINARY_DIR "/stage/libCheckPidVid.so";
 
+// The library reads the kernel's USB device folder. The test lays out its own,
+// with the dongle and nothing else, over /sys/bus in a mount namespace of this
+// process, so that the answers are known beforehand.
+class DongleOnlyBus {
+ public:
+  DongleOnlyBus() {
+    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        mount("tmpfs", "/sys/bus", "tmpfs", 0, "size=64k") != 0) {
+      error_ = errno;
+      return;
+    }
+    mounted_ = true;
+    std::filesystem::create_directories("/sys/bus/usb/devices/1-1");
+    std::ofstream("/sys/bus/usb/devices/1-1/idVendor") << "3a61\n";
+    std::ofstream("/sys/bus/usb/devices/1-1/idProduct") << "000e\n";
+  }
+  ~DongleOnlyBus() {
+    if (mounted_) umount2("/sys/bus", MNT_DETACH);
+  }
+  bool Mounted() const { return mounted_; }
+  int Error() const { return error_; }
+
+ private:
+  bool mounted_ = false;
+  int error_ = 0;
+};
+
 TEST(PresenceLibraryThreads, TwoThreadsLoadAskAndFreeItSideBySide) {
   ASSERT_TRUE(std::filesystem::exists(kLibrary)) << kLibrary;
+  const DongleOnlyBus bus;
+  if (!bus.Mounted()) GTEST_SKIP() << "no private mount namespace: " << std::strerror(bus.Error());
   LinuxLibraryLoader loader;
   const PresenceProbe probe(loader, Utf8ToUtf16(kLibrary));
-  // The answers of this machine, asked alone first; side by side they must not change.
-  const bool dongle = probe.IsDongleAttached();
-  const bool headset = probe.IsHeadsetAttached();
+  ASSERT_TRUE(probe.IsDongleAttached());
+  ASSERT_FALSE(probe.IsHeadsetAttached());
   ASSERT_EQ(dlopen(kLibrary.c_str(), RTLD_NOW | RTLD_NOLOAD), nullptr) << "left loaded after one probe";
 
   std::atomic<bool> go{false};
@@ -30,8 +63,8 @@ TEST(PresenceLibraryThreads, TwoThreadsLoadAskAndFreeItSideBySide) {
   auto worker = [&] {
     while (!go.load()) std::this_thread::yield();
     for (int i = 0; i < 500; ++i) {
-      if (probe.IsDongleAttached() != dongle) ++wrong;
-      if (probe.IsHeadsetAttached() != headset) ++wrong;
+      if (!probe.IsDongleAttached()) ++wrong;
+      if (probe.IsHeadsetAttached()) ++wrong;
       if (probe.ProbeUsbId(0x1234, 0x5678)) ++wrong;  // no such device
     }
   };

@@ -1,24 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "app/nuvex_app.h"
+#include "log_messages.h"
 #include "mainwnd/page_model.h"
 #include "platform/fake/platform.h"
 
 namespace {
-
-const WString kLogPath = u"C:\\LOG\\Corvane HT40Q Xbox Headset Updater_Config.log";
-
-std::vector<std::string> LogMessages(FakeFiles& files) {
-  std::vector<std::string> messages;
-  const std::string content = files.Content(kLogPath);
-  size_t start = 0;
-  while (start < content.size()) {
-    const size_t end = content.find("\r\n", start);
-    messages.push_back(content.substr(start + 17, end - start - 17));
-    start = end + 2;
-  }
-  return messages;
-}
 
 void CloseWhenShown(FakeWindowHost& window, WindowEvents& events) {
   EXPECT_TRUE(window.InModalRun());

@@ -2,13 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <climits>
 #include <vector>
 
-namespace {
+#include "pictures.h"
 
-using Pixel = std::array<uint8_t, 4>;  // B, G, R, A
+namespace {
 
 Picture MakePicture(int width, int height, const std::vector<Pixel>& pixels) {
   Picture picture(width, height);
@@ -26,11 +25,6 @@ Picture Numbered(int width, int height) {
                       static_cast<uint8_t>(4 * i + 4)});
   }
   return MakePicture(width, height, pixels);
-}
-
-Pixel At(const Picture& picture, int x, int y) {
-  const uint8_t* p = picture.Row(y) + x * 4;
-  return {p[0], p[1], p[2], p[3]};
 }
 
 std::vector<Pixel> AllPixels(const Picture& picture) {

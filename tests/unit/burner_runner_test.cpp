@@ -8,11 +8,11 @@
 #include <memory>
 #include <mutex>
 
+#include "log_messages.h"
 #include "platform/fake/platform.h"
 
 namespace {
 
-const WString kLogPath = u"C:\\LOG\\Corvane HT40Q Xbox Headset Updater_Config.log";
 const WString kModuleDirectory = u"C:\\Program Files\\Updater\\";
 const WString kDongleFile = u"C:\\My Firmware\\HT40Q_6201_V1_x.ef";
 const WString kHeadsetFile = u"C:\\fw\\HT40Q_6202_V2.1_x.ff";
@@ -113,19 +113,7 @@ class BurnerRunnerTest : public ::testing::Test {
     ASSERT_TRUE(burner.WaitForExits(exitsSoFar + 1));
   }
 
-  // Log messages without their 17-character time prefix; every line ends in CRLF.
-  std::vector<std::string> LogMessages() {
-    const std::string content = fake.files.Content(kLogPath);
-    std::vector<std::string> messages;
-    size_t start = 0;
-    for (size_t end; (end = content.find("\r\n", start)) != std::string::npos; start = end + 2) {
-      const std::string line = content.substr(start, end - start);
-      EXPECT_EQ(line.substr(0, 17), "09:05:03:007 ::  ");
-      messages.push_back(line.substr(17));
-    }
-    EXPECT_EQ(start, content.size()) << "unterminated last line";
-    return messages;
-  }
+  std::vector<std::string> LogMessages() { return ::LogMessages(fake.files); }
 
   static bool AlwaysAttached(int, int) { return true; }
   static bool NeverAttached(int, int) { return false; }

@@ -2,7 +2,6 @@
 // controls tell it, and solid pictures to tell the painted layers apart.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <utility>
@@ -10,10 +9,9 @@
 
 #include "controls/control_layer.h"
 #include "controls/control_owner.h"
+#include "pictures.h"
 #include "platform/fake/window.h"
 #include "platform/picture.h"
-
-using Pixel = std::array<uint8_t, 4>;  // B, G, R, A, premultiplied
 
 constexpr Pixel kRed{0, 0, 255, 255};
 constexpr Pixel kGreen{0, 255, 0, 255};
@@ -24,16 +22,6 @@ constexpr Pixel kCyan{255, 255, 0, 255};
 constexpr Pixel kMagenta{255, 0, 255, 255};
 constexpr Pixel kWhite{255, 255, 255, 255};
 constexpr Pixel kOrange{0, 128, 255, 255};
-
-inline Picture Solid(int width, int height, Pixel pixel) {
-  Picture picture(width, height);
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      for (int c = 0; c < 4; ++c) picture.Row(y)[x * 4 + c] = pixel[c];
-    }
-  }
-  return picture;
-}
 
 // Opaque, and every pixel different from its neighbours.
 inline Picture Numbered(int width, int height) {
@@ -48,11 +36,6 @@ inline Picture Numbered(int width, int height) {
     }
   }
   return picture;
-}
-
-inline Pixel At(const Picture& picture, int x, int y) {
-  const uint8_t* p = picture.Row(y) + x * 4;
-  return {p[0], p[1], p[2], p[3]};
 }
 
 class RecordingOwner : public ControlOwner {

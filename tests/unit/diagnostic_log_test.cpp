@@ -2,11 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "log_messages.h"
 #include "platform/fake/platform.h"
 
 namespace {
-
-const WString kLogPath = u"C:\\LOG\\Corvane HT40Q Xbox Headset Updater_Config.log";
 
 struct LineCase {
   LocalTimeOfDay time;

@@ -14,6 +14,7 @@
 
 #include "app/diagnostic_log.h"
 #include "app/process_values.h"
+#include "log_messages.h"
 #include "mainwnd/nuvex_dlg.h"
 #include "platform/fake/platform.h"
 
@@ -153,7 +154,6 @@ class ScriptedBurners {
 class DialogHarness : public ::testing::Test {
  protected:
   static constexpr char16_t kModuleDirectory[] = u"C:\\Program Files\\Updater\\";
-  static constexpr char16_t kLogPath[] = u"C:\\LOG\\Corvane HT40Q Xbox Headset Updater_Config.log";
 
   DialogHarness() : log_(fake_.clock, fake_.files, fake_.codepage), burners_(fake_.clock) {
     FakeUsbBus::Clear();
@@ -221,21 +221,7 @@ class DialogHarness : public ::testing::Test {
     dialog_->OnCommand(0, &dialog_->FileButton());
   }
 
-  std::vector<std::string> LogMessages() {
-    std::vector<std::string> messages;
-    const std::string content = fake_.files.Content(kLogPath);
-    size_t start = 0;
-    while (start < content.size()) {
-      size_t end = content.find("\r\n", start);
-      if (end == std::string::npos) end = content.size();
-      const std::string line = content.substr(start, end - start);
-      // A message with line ends of its own continues without a time prefix.
-      const bool prefixed = line.size() >= 17 && line.compare(12, 5, " ::  ") == 0;
-      messages.push_back(prefixed ? line.substr(17) : line);
-      start = end + 2;
-    }
-    return messages;
-  }
+  std::vector<std::string> LogMessages() { return ::LogMessages(fake_.files); }
 
   size_t LogCount(const std::string& message) {
     size_t count = 0;

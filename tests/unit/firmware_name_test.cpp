@@ -129,10 +129,10 @@ TEST(DecideFirmwareFile, LinuxPathWithBlanksAndBackslashKeepsTheWholeName) {
   EXPECT_EQ(choice.fileVersion, u"V3");
 }
 
-TEST(FirmwareDialogSpec, DongleGetsEfFilesEverythingElseFf) {
+TEST(FirmwareDialogOptions, DongleGetsEfFilesEverythingElseFf) {
   struct Case {
     UpdateType type;
-    FileDialogSpec expected;
+    FileDialogOptions expected;
   };
   const Case cases[] = {
       {DevDongle, {u"ef File(*.ef)", u"*.ef", u".ef", u"*.ef", u"C:\\Users\\me\\Desktop"}},
@@ -140,12 +140,12 @@ TEST(FirmwareDialogSpec, DongleGetsEfFilesEverythingElseFf) {
       {NODEVICE, {u"ff File(*.ff)", u"*.ff", u".ff", u"*.ff", u"C:\\Users\\me\\Desktop"}},
   };
   for (const auto& c : cases) {
-    const FileDialogSpec spec = FirmwareDialogSpec(c.type, u"C:\\Users\\me\\Desktop");
-    EXPECT_EQ(spec.filterDescription, c.expected.filterDescription) << c.type;
-    EXPECT_EQ(spec.filterPattern, c.expected.filterPattern) << c.type;
-    EXPECT_EQ(spec.defaultExtension, c.expected.defaultExtension) << c.type;
-    EXPECT_EQ(spec.initialName, c.expected.initialName) << c.type;
-    EXPECT_EQ(spec.initialFolder, c.expected.initialFolder) << c.type;
+    const FileDialogOptions options = FirmwareDialogOptions(c.type, u"C:\\Users\\me\\Desktop");
+    EXPECT_EQ(options.filterDescription, c.expected.filterDescription) << c.type;
+    EXPECT_EQ(options.filterPattern, c.expected.filterPattern) << c.type;
+    EXPECT_EQ(options.defaultExtension, c.expected.defaultExtension) << c.type;
+    EXPECT_EQ(options.initialName, c.expected.initialName) << c.type;
+    EXPECT_EQ(options.initialFolder, c.expected.initialFolder) << c.type;
   }
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/process_values.h"
+#include "dialog_harness.h"
 #include "mainwnd/nuvex_dlg.h"
 #include "platform/fake/platform.h"
 
@@ -96,6 +97,34 @@ TEST_F(DialogTest, HasChosenFileOnlyForARealPath) {
     EXPECT_FALSE(dialog.HasChosenFile());  // "" at first
     dialog.EnterUpdatePage();
     EXPECT_FALSE(dialog.HasChosenFile());  // the prompt
+  });
+}
+
+using ChosenFile = DialogHarness;
+
+TEST_F(ChosenFile, AnAcceptedFileCountsAndTheRefusalOrThePromptDoNot) {
+  FakeUsbBus::Attach(0x3A61, 0x000E);
+  RunDialog([&](CNuvexDlg& dialog) {
+    dialog.OnCommand(0, &dialog.NextButton());
+    ASSERT_EQ(dialog.Page(), PGUPDATE);
+    const struct {
+      WString answer;
+      bool chosen;
+    } cases[] = {
+        {u"C:\\Firmware\\HT40Q_6201_V1.0.5_20200101.ef", true},
+        {u"C:\\Firmware\\Headset_firmware.ef", false},  // refused: the refusal text stands in
+        {u"C:\\Firmware\\HT40Q_6201_V1.0.6_20200101.ef", true},
+        {u"", false},  // cancelled
+    };
+    for (const auto& c : cases) {
+      fake_.window.FileDialogAnswers().push_back(c.answer);
+      dialog.OnCommand(0, &dialog.FileButton());
+      EXPECT_EQ(dialog.HasChosenFile(), c.chosen) << Utf16ToUtf8(c.answer);
+      EXPECT_EQ(dialog.UpdateButton().IsEnabled(), c.chosen) << Utf16ToUtf8(c.answer);
+      if (c.chosen) {
+        EXPECT_EQ(dialog.ChosenFile(), c.answer);
+      }
+    }
   });
 }
 

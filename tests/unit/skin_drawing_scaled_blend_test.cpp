@@ -2,31 +2,16 @@
 
 #include <vector>
 
+#include "pictures.h"
 #include "skin/scaled_blend.h"
 
 namespace {
 
-void Set(Picture& picture, int x, int y, std::vector<uint8_t> bgra) {
-  for (int c = 0; c < 4; ++c) picture.Row(y)[x * 4 + c] = bgra[static_cast<size_t>(c)];
-}
-
-std::vector<uint8_t> At(const Picture& picture, int x, int y) {
-  const uint8_t* p = picture.Row(y) + x * 4;
-  return {p[0], p[1], p[2], p[3]};
-}
-
-Picture Solid(int w, int h, std::vector<uint8_t> bgra) {
-  Picture picture(w, h);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) Set(picture, x, y, bgra);
-  return picture;
-}
-
 TEST(BlendScaled, SourceOverWithPerPixelAlpha) {
   struct Case {
-    std::vector<uint8_t> destination;
-    std::vector<uint8_t> source;
-    std::vector<uint8_t> result;
+    Pixel destination;
+    Pixel source;
+    Pixel result;
   };
   const std::vector<Case> cases = {
       {{10, 20, 30, 255}, {1, 2, 3, 255}, {1, 2, 3, 255}},
@@ -47,16 +32,16 @@ TEST(BlendScaled, OwnSizeIsAnExactCopyAndClippedToTheDestination) {
     for (int x = 0; x < 3; ++x) Set(source, x, y, {static_cast<uint8_t>(x * 40), static_cast<uint8_t>(y * 90), 7, 255});
   Picture destination(4, 4);
   BlendScaled(destination, {2, 3, 5, 5}, source);
-  EXPECT_EQ(At(destination, 2, 3), (std::vector<uint8_t>{0, 0, 7, 255}));
-  EXPECT_EQ(At(destination, 3, 3), (std::vector<uint8_t>{40, 0, 7, 255}));
-  EXPECT_EQ(At(destination, 1, 3), (std::vector<uint8_t>{0, 0, 0, 0}));
-  EXPECT_EQ(At(destination, 2, 2), (std::vector<uint8_t>{0, 0, 0, 0}));
+  EXPECT_EQ(At(destination, 2, 3), (Pixel{0, 0, 7, 255}));
+  EXPECT_EQ(At(destination, 3, 3), (Pixel{40, 0, 7, 255}));
+  EXPECT_EQ(At(destination, 1, 3), (Pixel{0, 0, 0, 0}));
+  EXPECT_EQ(At(destination, 2, 2), (Pixel{0, 0, 0, 0}));
 
   Picture shifted(4, 4);
   BlendScaled(shifted, {-1, -1, 2, 1}, source);
-  EXPECT_EQ(At(shifted, 0, 0), (std::vector<uint8_t>{40, 90, 7, 255}));
-  EXPECT_EQ(At(shifted, 1, 0), (std::vector<uint8_t>{80, 90, 7, 255}));
-  EXPECT_EQ(At(shifted, 2, 0), (std::vector<uint8_t>{0, 0, 0, 0}));
+  EXPECT_EQ(At(shifted, 0, 0), (Pixel{40, 90, 7, 255}));
+  EXPECT_EQ(At(shifted, 1, 0), (Pixel{80, 90, 7, 255}));
+  EXPECT_EQ(At(shifted, 2, 0), (Pixel{0, 0, 0, 0}));
 }
 
 TEST(BlendScaled, BilinearBetweenPixelCentres) {
@@ -73,7 +58,7 @@ TEST(BlendScaled, BilinearBetweenPixelCentres) {
 }
 
 TEST(BlendScaled, EmptyInputsDrawNothing) {
-  const std::vector<uint8_t> grey = {9, 9, 9, 255};
+  const Pixel grey = {9, 9, 9, 255};
   for (const Rect target : {Rect{0, 0, 0, 3}, Rect{2, 2, 1, 1}, Rect{5, 5, 9, 9}, Rect{-4, 0, 0, 3}}) {
     Picture destination = Solid(3, 3, grey);
     BlendScaled(destination, target, Solid(2, 2, {1, 1, 1, 255}));

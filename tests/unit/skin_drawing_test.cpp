@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "pictures.h"
 #include "platform/fake/codepage.h"
 #include "platform/fake/files.h"
 #include "platform/fake/images.h"
@@ -14,24 +15,6 @@ namespace {
 
 const WString kModuleDirectory = u"C:\\Updater\\";
 const WString kSkinPath = u"C:\\Updater\\skins\\skin.ini";
-
-Picture Filled(int width, int height, uint8_t b, uint8_t g, uint8_t r, uint8_t a) {
-  Picture picture(width, height);
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) {
-      uint8_t* p = picture.Row(y) + x * 4;
-      p[0] = b;
-      p[1] = g;
-      p[2] = r;
-      p[3] = a;
-    }
-  return picture;
-}
-
-std::vector<uint8_t> PixelAt(const Picture& picture, int x, int y) {
-  const uint8_t* p = picture.Row(y) + x * 4;
-  return {p[0], p[1], p[2], p[3]};
-}
 
 class SkinDrawingTest : public ::testing::Test {
  protected:
@@ -167,23 +150,23 @@ TEST_F(SkinDrawingTest, ListButtonTextIsCentredInTheCurrentDirectorysFontAsGiven
 
 TEST_F(SkinDrawingTest, PicturePathRectangleAndOverride) {
   WriteSkin("[PNG]\nLOGO=p,10,5,2,2,logo.png,0\nDEEP=p,0,0,1,1,Images\\dongle.png,0\nEMPTY=\n");
-  images_.AddPicture(u"C:\\Updater\\skins\\logo.png", Filled(2, 2, 10, 20, 30, 255));
-  images_.AddPicture(u"C:\\Updater\\skins\\Images\\dongle.png", Filled(1, 1, 1, 2, 3, 255));
+  images_.AddPicture(u"C:\\Updater\\skins\\logo.png", Solid(2, 2, {10, 20, 30, 255}));
+  images_.AddPicture(u"C:\\Updater\\skins\\Images\\dongle.png", Solid(1, 1, {1, 2, 3, 255}));
 
   painter_.DrawSkinPicture(canvas_, u"PNG", u"LOGO", kModuleDirectory);
-  EXPECT_EQ(PixelAt(canvas_, 10, 5), (std::vector<uint8_t>{10, 20, 30, 255}));
-  EXPECT_EQ(PixelAt(canvas_, 11, 6), (std::vector<uint8_t>{10, 20, 30, 255}));
-  EXPECT_EQ(PixelAt(canvas_, 12, 6), (std::vector<uint8_t>{0, 0, 0, 0}));
-  EXPECT_EQ(PixelAt(canvas_, 9, 5), (std::vector<uint8_t>{0, 0, 0, 0}));
+  EXPECT_EQ(At(canvas_, 10, 5), (Pixel{10, 20, 30, 255}));
+  EXPECT_EQ(At(canvas_, 11, 6), (Pixel{10, 20, 30, 255}));
+  EXPECT_EQ(At(canvas_, 12, 6), (Pixel{0, 0, 0, 0}));
+  EXPECT_EQ(At(canvas_, 9, 5), (Pixel{0, 0, 0, 0}));
 
   // The caller's rectangle replaces the entry's, and the picture is scaled into it.
   painter_.DrawSkinPicture(canvas_, u"PNG", u"LOGO", kModuleDirectory, Rect{20, 20, 26, 24});
   for (int y = 20; y < 24; ++y)
-    for (int x = 20; x < 26; ++x) EXPECT_EQ(PixelAt(canvas_, x, y), (std::vector<uint8_t>{10, 20, 30, 255}));
-  EXPECT_EQ(PixelAt(canvas_, 26, 20), (std::vector<uint8_t>{0, 0, 0, 0}));
+    for (int x = 20; x < 26; ++x) EXPECT_EQ(At(canvas_, x, y), (Pixel{10, 20, 30, 255}));
+  EXPECT_EQ(At(canvas_, 26, 20), (Pixel{0, 0, 0, 0}));
 
   painter_.DrawSkinPicture(canvas_, u"PNG", u"DEEP", kModuleDirectory);
-  EXPECT_EQ(PixelAt(canvas_, 0, 0), (std::vector<uint8_t>{1, 2, 3, 255}));
+  EXPECT_EQ(At(canvas_, 0, 0), (Pixel{1, 2, 3, 255}));
 
   const std::vector<WString> expected = {u"C:\\Updater\\skins\\logo.png", u"C:\\Updater\\skins\\logo.png",
                                          u"C:\\Updater\\skins\\Images\\dongle.png"};
@@ -192,7 +175,7 @@ TEST_F(SkinDrawingTest, PicturePathRectangleAndOverride) {
 
 TEST_F(SkinDrawingTest, MissingPictureOrEntryDrawsNothing) {
   WriteSkin("[PNG]\nLOGO=p,0,0,40,30,absent.png,0\n");
-  const Picture before = Filled(40, 30, 9, 8, 7, 255);
+  const Picture before = Solid(40, 30, {9, 8, 7, 255});
   for (const WString key : {u"LOGO", u"NONE"}) {
     canvas_ = before;
     painter_.DrawSkinPicture(canvas_, u"PNG", key, kModuleDirectory);
@@ -203,8 +186,8 @@ TEST_F(SkinDrawingTest, MissingPictureOrEntryDrawsNothing) {
 
 TEST_F(SkinDrawingTest, LoadedPicturesArePremultipliedWithTheirSize) {
   struct Case {
-    std::vector<uint8_t> straight;
-    std::vector<uint8_t> loaded;
+    Pixel straight;
+    Pixel loaded;
   };
   const std::vector<Case> cases = {
       {{200, 100, 50, 128}, {100, 50, 25, 128}},
@@ -213,7 +196,7 @@ TEST_F(SkinDrawingTest, LoadedPicturesArePremultipliedWithTheirSize) {
       {{255, 255, 255, 1}, {1, 1, 1, 1}},
   };
   for (const auto& c : cases) {
-    images_.AddPicture(u"C:\\p.png", Filled(3, 2, c.straight[0], c.straight[1], c.straight[2], c.straight[3]));
+    images_.AddPicture(u"C:\\p.png", Solid(3, 2, c.straight));
     for (bool background : {false, true}) {
       Picture picture;
       PictureSize size;
@@ -223,7 +206,7 @@ TEST_F(SkinDrawingTest, LoadedPicturesArePremultipliedWithTheirSize) {
         painter_.LoadPicture(u"C:\\p.png", picture, &size);
       EXPECT_EQ(size.width, 3);
       EXPECT_EQ(size.height, 2);
-      EXPECT_EQ(PixelAt(picture, 2, 1), c.loaded);
+      EXPECT_EQ(At(picture, 2, 1), c.loaded);
     }
   }
   EXPECT_EQ(images_.BackgroundRequests().size(), cases.size());
@@ -231,13 +214,13 @@ TEST_F(SkinDrawingTest, LoadedPicturesArePremultipliedWithTheirSize) {
 }
 
 TEST_F(SkinDrawingTest, UndecodableFileGivesAnEmptyPictureOfSizeZero) {
-  Picture picture = Filled(4, 4, 1, 1, 1, 1);
+  Picture picture = Solid(4, 4, {1, 1, 1, 1});
   PictureSize size{7, 7};
   painter_.LoadPicture(u"C:\\missing.png", picture, &size);
   EXPECT_TRUE(picture.IsEmpty());
   EXPECT_EQ(size.width, 0);
   EXPECT_EQ(size.height, 0);
-  picture = Filled(4, 4, 1, 1, 1, 1);
+  picture = Solid(4, 4, {1, 1, 1, 1});
   painter_.LoadBackgroundPicture(u"C:\\missing.bmp", picture, nullptr);
   EXPECT_TRUE(picture.IsEmpty());
 }

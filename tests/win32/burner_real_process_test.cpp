@@ -8,7 +8,9 @@
 #include <chrono>
 #include <fstream>
 #include <sstream>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/fake/platform.h"
 #include "platform/win32/codepage.h"
@@ -102,23 +104,59 @@ TEST_F(RealBurner, CrashIsAnAbnormalEndAndAnyExitCodeANormalOne) {
   }
 }
 
-bool UnderWine() { return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr; }
+// The command processor finds TASKKILL through PATH before the system's own, so
+// the stand-in in its own folder at the front of PATH answers the kill.
+class StandInTaskkill {
+ public:
+  explicit StandInTaskkill(const std::wstring& folder) : folder_(folder + L"taskkill\\") {
+    wchar_t self[MAX_PATH];
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    CreateDirectoryW(folder_.c_str(), nullptr);
+    CopyFileW((Folder(self) + L"test-tools\\taskkill\\taskkill.exe").c_str(), (folder_ + L"taskkill.exe").c_str(),
+              FALSE);
+    const DWORD length = GetEnvironmentVariableW(L"PATH", nullptr, 0);
+    path_.resize(length);
+    GetEnvironmentVariableW(L"PATH", path_.data(), length);
+    path_.resize(length > 0 ? length - 1 : 0);
+    SetEnvironmentVariableW(L"PATH", (folder_ + L";" + path_).c_str());
+  }
+  ~StandInTaskkill() {
+    SetEnvironmentVariableW(L"PATH", path_.c_str());
+    for (const wchar_t* name : {L"taskkill.exe", L"taskkill.args"}) DeleteFileW((folder_ + name).c_str());
+    RemoveDirectoryW(folder_.c_str());
+  }
+
+  // One line per run of the stand-in, each argument in brackets.
+  std::vector<std::string> Runs() const {
+    std::ifstream file((folder_ + L"taskkill.args").c_str());
+    std::vector<std::string> runs;
+    for (std::string line; std::getline(file, line);) runs.push_back(line);
+    return runs;
+  }
+
+ private:
+  std::wstring folder_;
+  std::wstring path_;
+};
 
 TEST_F(RealBurner, KillEndsARunningBurner) {
-  // Wine's taskkill knows no /T and refuses the whole command line, which Windows accepts.
-  if (UnderWine()) GTEST_SKIP() << "Wine's taskkill does not take /T";
+  StandInTaskkill taskkill(folder_);
   Script("seconds=60\ntext=late\n");
   BurnerRunner runner(processes_, codepage_, log_, values_, ModuleDirectory());
   const auto started = std::chrono::steady_clock::now();
   runner.Start(DevDongle, u"C:\\fw\\HT40Q_6201_V1_x.ef", [](int, int) { return false; });
   // The first kill may come before the process exists; ask again until it has gone.
-  for (int i = 0; i < 60 && values_.burnerRunning.load() != 0; ++i) {
+  for (int i = 0; i < 20 && values_.burnerRunning.load() != 0; ++i) {
     runner.Kill();
     for (int j = 0; j < 50 && values_.burnerRunning.load() != 0; ++j)
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   WaitPublished();
-  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(50));
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(30));
+  EXPECT_EQ(values_.burnerOutput, u"");
+  const std::vector<std::string> runs = taskkill.Runs();
+  ASSERT_FALSE(runs.empty()) << "the kill never reached taskkill";
+  for (const std::string& run : runs) EXPECT_EQ(run, "[/F][/T][/IM][burnPy.exe]");
 }
 
 }  // namespace

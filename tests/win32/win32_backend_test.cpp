@@ -42,9 +42,8 @@ TEST(Win32Log, WritesCrLfLinesInTheAnsiCodePageUnderTheFixedName) {
 
 TEST(Win32Codepage, UnrepresentableCharactersBecomeTheDefaultCharacter) {
   Win32Codepage codepage;
-  const std::string ansi = codepage.ToAnsi(u"A\u4E2D");
-  ASSERT_EQ(ansi.size(), 2u);
-  EXPECT_EQ(ansi[0], 'A');
+  // The code page's own default character, a question mark, stands for what it cannot show.
+  EXPECT_EQ(codepage.ToAnsi(u"A\u4E2D"), "A?");
   EXPECT_EQ(codepage.FromAnsi("abc"), u"abc");
 }
 

@@ -75,8 +75,8 @@ void FakeWindowHost::ShowMessage(const WString& text, const WString& caption, Me
   messages_.push_back({text, caption, icon});
 }
 
-WString FakeWindowHost::OpenFileDialog(const FileDialogSpec& spec) {
-  fileDialogs_.push_back(spec);
+WString FakeWindowHost::OpenFileDialog(const FileDialogOptions& options) {
+  fileDialogs_.push_back(options);
   if (fileAnswers_.empty()) return WString();
   WString answer = fileAnswers_.front();
   fileAnswers_.pop_front();

@@ -54,7 +54,7 @@ class FakeWindowHost : public WindowHost {
   void BeginSystemMove() override { Record("BeginSystemMove"); }
   void CapturePointer(bool capture) override { captured_ = capture; }
   void ShowMessage(const WString& text, const WString& caption, MessageIcon icon) override;
-  WString OpenFileDialog(const FileDialogSpec& spec) override;
+  WString OpenFileDialog(const FileDialogOptions& options) override;
 
   // Test side.
   WindowEvents* Events() const { return events_; }
@@ -91,7 +91,7 @@ class FakeWindowHost : public WindowHost {
   };
   const std::vector<ShownMessage>& Messages() const { return messages_; }
 
-  std::vector<FileDialogSpec>& FileDialogs() { return fileDialogs_; }
+  std::vector<FileDialogOptions>& FileDialogs() { return fileDialogs_; }
   // Answers of the file dialog, used in order; the dialog is cancelled when none is left.
   std::deque<WString>& FileDialogAnswers() { return fileAnswers_; }
 
@@ -117,6 +117,6 @@ class FakeWindowHost : public WindowHost {
   std::condition_variable postedSignal_;
   int postedTotal_ = 0;
   std::vector<ShownMessage> messages_;
-  std::vector<FileDialogSpec> fileDialogs_;
+  std::vector<FileDialogOptions> fileDialogs_;
   std::deque<WString> fileAnswers_;
 };

@@ -225,13 +225,13 @@ void LinuxWindowHost::ShowMessage(const WString& text, const WString& caption, M
   gtk_widget_destroy(dialog);
 }
 
-WString LinuxWindowHost::OpenFileDialog(const FileDialogSpec& spec) {
+WString LinuxWindowHost::OpenFileDialog(const FileDialogOptions& options) {
   GtkFileChooserNative* chooser =
       gtk_file_chooser_native_new(nullptr, GTK_WINDOW(window_), GTK_FILE_CHOOSER_ACTION_OPEN, nullptr, nullptr);
-  gtk_file_chooser_add_filter(GTK_FILE_CHOOSER(chooser), NewCaseInsensitiveFilter(Utf16ToUtf8(spec.filterDescription),
-                                                                                  Utf16ToUtf8(spec.filterPattern)));
-  if (!spec.initialFolder.empty())
-    gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(chooser), WideToNative(spec.initialFolder).c_str());
+  gtk_file_chooser_add_filter(GTK_FILE_CHOOSER(chooser), NewCaseInsensitiveFilter(Utf16ToUtf8(options.filterDescription),
+                                                                                  Utf16ToUtf8(options.filterPattern)));
+  if (!options.initialFolder.empty())
+    gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(chooser), WideToNative(options.initialFolder).c_str());
   WString chosen;
   if (gtk_native_dialog_run(GTK_NATIVE_DIALOG(chooser)) == GTK_RESPONSE_ACCEPT) {
     gchar* name = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(chooser));

@@ -32,7 +32,7 @@ class LinuxWindowHost : public WindowHost {
   void BeginSystemMove() override;
   void CapturePointer(bool capture) override;
   void ShowMessage(const WString& text, const WString& caption, MessageIcon icon) override;
-  WString OpenFileDialog(const FileDialogSpec& spec) override;
+  WString OpenFileDialog(const FileDialogOptions& options) override;
 
   // For the device notices, which arrive through the same main loop.
   WindowEvents* Events() const { return events_; }

@@ -193,18 +193,18 @@ void Win32WindowHost::ShowMessage(const WString& text, const WString& caption, M
               MB_OK | (icon == MessageIcon::kError ? MB_ICONERROR : MB_ICONINFORMATION));
 }
 
-WString Win32WindowHost::OpenFileDialog(const FileDialogSpec& spec) {
+WString Win32WindowHost::OpenFileDialog(const FileDialogOptions& options) {
   // "description|pattern|" in the double-zero-terminated form the dialog takes.
-  std::wstring filter = ToWide(spec.filterDescription);
+  std::wstring filter = ToWide(options.filterDescription);
   filter += L'\0';
-  filter += ToWide(spec.filterPattern);
+  filter += ToWide(options.filterPattern);
   filter += L'\0';
   filter += L'\0';
   wchar_t file[MAX_PATH] = {};
-  const std::wstring initialName = ToWide(spec.initialName);
+  const std::wstring initialName = ToWide(options.initialName);
   lstrcpynW(file, initialName.c_str(), MAX_PATH);
-  const std::wstring folder = ToWide(spec.initialFolder);
-  const std::wstring extension = ToWide(spec.defaultExtension.size() > 1 ? spec.defaultExtension.substr(1) : u"");
+  const std::wstring folder = ToWide(options.initialFolder);
+  const std::wstring extension = ToWide(options.defaultExtension.size() > 1 ? options.defaultExtension.substr(1) : u"");
   OPENFILENAMEW dialog{};
   dialog.lStructSize = sizeof dialog;
   dialog.hwndOwner = window_;

@@ -33,7 +33,7 @@ class Win32WindowHost : public WindowHost {
   void BeginSystemMove() override;
   void CapturePointer(bool capture) override;
   void ShowMessage(const WString& text, const WString& caption, MessageIcon icon) override;
-  WString OpenFileDialog(const FileDialogSpec& spec) override;
+  WString OpenFileDialog(const FileDialogOptions& options) override;
 
   HWND Handle() const { return window_; }
 

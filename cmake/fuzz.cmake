@@ -25,6 +25,9 @@ foreach(target fuzz_skin_file fuzz_skin_entries fuzz_version_reply fuzz_skin_pag
   target_compile_options(${target} PRIVATE ${FUZZ_FLAGS})
   target_link_options(${target} PRIVATE ${FUZZ_FLAGS})
   target_link_libraries(${target} PRIVATE Threads::Threads)
+  if(target STREQUAL fuzz_skin_pages)
+    target_link_libraries(${target} PRIVATE GTest::gtest)  # the page walk's stall checks
+  endif()
 
   set(found_inputs ${CMAKE_BINARY_DIR}/fuzz-corpus/${target})
   file(MAKE_DIRECTORY ${found_inputs})

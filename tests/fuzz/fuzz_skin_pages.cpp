@@ -13,6 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fake_skin::AddPictures(fake);
   fake.files.AddFile(fake_skin::kSkins + u"skin.ini", std::string(reinterpret_cast<const char*>(data), size));
   const auto pages = dialog_pages::RenderPages(fake.files, fake.codepage, fake.text, fake.images, fake_skin::kModule);
-  if (pages.size() != 4) __builtin_trap();
+  // The walk reports an update that stalls through the test framework's failures.
+  if (pages.size() != 4 || testing::UnitTest::GetInstance()->ad_hoc_test_result().Failed()) __builtin_trap();
   return 0;
 }

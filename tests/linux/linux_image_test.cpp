@@ -142,7 +142,7 @@ TEST(LinuxImages, RefusesAValidPictureLongerThan8192OnASide) {
 // A picture too large is refused from its header: its pixels (1.6 GB here) are never
 // allocated. Measured in a child process, whose peak is its own.
 TEST(LinuxImages, OversizePictureIsRefusedBeforeItsPixelsAreAllocated) {
-  Folder folder;
+  TempFolder folder;
   Write(folder.File("huge.png"), PngHeaderAndPixelStart(20000, 20000));
   const WString path = Utf8ToUtf16(folder.File("huge.png"));
   EXPECT_EXIT(

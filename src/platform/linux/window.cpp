@@ -228,8 +228,9 @@ void LinuxWindowHost::ShowMessage(const WString& text, const WString& caption, M
 WString LinuxWindowHost::OpenFileDialog(const FileDialogOptions& options) {
   GtkFileChooserNative* chooser =
       gtk_file_chooser_native_new(nullptr, GTK_WINDOW(window_), GTK_FILE_CHOOSER_ACTION_OPEN, nullptr, nullptr);
-  gtk_file_chooser_add_filter(GTK_FILE_CHOOSER(chooser), NewCaseInsensitiveFilter(Utf16ToUtf8(options.filterDescription),
-                                                                                  Utf16ToUtf8(options.filterPattern)));
+  gtk_file_chooser_add_filter(
+      GTK_FILE_CHOOSER(chooser),
+      NewCaseInsensitiveFilter(Utf16ToUtf8(options.filterDescription), Utf16ToUtf8(options.filterPattern)));
   if (!options.initialFolder.empty())
     gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(chooser), WideToNative(options.initialFolder).c_str());
   WString chosen;

@@ -13,6 +13,12 @@ else()
   target_link_libraries(TestCheckPidVid PRIVATE ${CMAKE_DL_LIBS})
 endif()
 set_target_properties(fake_burner PROPERTIES OUTPUT_NAME burnPy RUNTIME_OUTPUT_DIRECTORY ${TEST_TOOLS_DIR})
+if(WIN32)
+  # The same stand-in as a windowed program, for the PDF viewer F1 opens: like a
+  # real viewer it opens no console, which Wine would give the keyboard focus.
+  add_executable(recording_viewer WIN32 tools/fake_burner/fake_burner.cpp)
+  set_target_properties(recording_viewer PROPERTIES OUTPUT_NAME burnPy RUNTIME_OUTPUT_DIRECTORY ${TEST_TOOLS_DIR}/viewer)
+endif()
 
 foreach(backend_tests linux_backend_tests win32_backend_tests)
   if(TARGET ${backend_tests})

@@ -26,18 +26,19 @@ for preset in linux linux-asan linux-tsan windows fuzz; do
   echo "=== $preset: test"
   log="build/$preset/ctest.log"
   if [ "$preset" = windows ]; then
-    # Each Windows test is a Wine process of its own: a Wine server that outlives
-    # each by 10 s, with its helper processes started apart from CTest's output,
-    # spares each test the server's start and stop.
-    wineserver -p10 && wine cmd /c exit >/dev/null 2>&1
     # One X display for the backend tests that create windows (the end-to-end
-    # scenarios start their own).
+    # scenarios start their own). It comes first: Wine's desktop process, started
+    # with the server below, stays on the display it found.
     ready=$(mktemp)
     Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$ready" >/dev/null 2>&1 &
     xvfb=$!
     for _ in $(seq 1 200); do [ "$(wc -l <"$ready")" -ge 1 ] && break; sleep 0.05; done
     [ "$(wc -l <"$ready")" -ge 1 ] && export DISPLAY=":$(head -n 1 "$ready")"
     rm -f "$ready"
+    # Each Windows test is a Wine process of its own: a Wine server that outlives
+    # each by 10 s, with its helper processes started apart from CTest's output,
+    # spares each test the server's start and stop.
+    wineserver -p10 && wine cmd /c exit >/dev/null 2>&1
   fi
   ctest --preset "$preset" --no-tests=error 2>&1 | tee "$log"
   status=${PIPESTATUS[0]}

@@ -4,7 +4,7 @@
 # stand-in is made that default application: a desktop entry in the user's data
 # folder on Linux (GIO's lookup), a .pdf file association in the prefix's
 # classes under Wine (ShellExecute's lookup), whose program is the stand-in
-# burner, which writes its arguments beside itself.
+# burner built as a windowed program; both write their arguments beside themselves.
 # Usage: help.sh linux|wine PATH_TO_STAGED_EXECUTABLE
 set -u
 . "$(dirname "$0")/lib.sh"
@@ -13,7 +13,7 @@ e2e_setup "$1" "$2" help
 viewer="$E2E_SCRATCH/viewer"
 mkdir -p "$viewer"
 if [ "$E2E_MODE" = wine ]; then
-  cp "$E2E_TOOLS/burnPy.exe" "$viewer/"
+  cp "$E2E_TOOLS/viewer/burnPy.exe" "$viewer/"
   record="$viewer/burnPy.args"
   expected="Z:$(tr / '\\' <<<"$E2E_INSTALL/Help/Help.pdf")"
   wine reg add 'HKCR\.pdf' /ve /d HT40QTest.Viewer /f >/dev/null 2>&1

@@ -76,6 +76,7 @@ TEST(Application, WithoutAnyPlaceForTheLockTheProgramRunsAndSaysSoOnce) {
   EXPECT_TRUE(shown);
   EXPECT_EQ(LogMessages(fake.files),
             (std::vector<std::string>{"STEP InstanceLock: a single copy could not be ensured", "STEP CreateDlg",
+                                      "LoadSkin: cannot read C:\\Program Files\\Updater\\skins\\skin.ini",
                                       "STEP CreateDlg -End", "Instance End", "STEP-ExitInstance()-End"}));
 }
 

@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # Retakes the help's pictures of the four pages (help/images/*.png) from the
-# real Linux program, driven by the end-to-end harness with the stand-in
-# presence library and burner, so that the pictures follow the skin. Needs root
-# (the device notice is a udev event) and the packages of scripts/install-deps.sh.
+# real Linux program, driven by the end-to-end harness on emulated devices
+# (umockdev) with the stand-in burner, so that the pictures follow the skin and
+# the update page shows the version the device reports. Needs the packages of
+# scripts/install-deps.sh.
 # Usage: bash tools/help/screenshots.sh
 set -u
 root=$(cd "$(dirname "$0")/../.." && pwd)
 images="$root/help/images"
 cd "$root" || exit 1
 cmake --preset linux >/dev/null || exit 1
-cmake --build --preset linux --target HT40QUpdater stage_files TestCheckPidVid fake_burner send_udev_event >/dev/null || exit 1
+cmake --build --preset linux --target HT40QUpdater CheckPidVid stage_files fake_burner device_test_bed >/dev/null || exit 1
 
 . "$root/tests/e2e/lib.sh"
 e2e_setup linux "$root/build/linux/stage/HT40QUpdater" help_pictures

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "platform/accessible.h"
 #include "platform/geometry.h"
 #include "platform/picture.h"
 #include "platform/wtext.h"
@@ -61,6 +62,13 @@ class WindowEvents {
   virtual void OnCaptureLost() = 0;
   // Windows message 4000; no sender exists on Linux.
   virtual void OnRestoreRequest() = 0;
+
+  // Assistive technology. A window without content describes no nodes.
+  virtual AccessibleTree DescribeAccessible() { return {}; }
+  // The reader's "press" on a button node: the same as Space on the focused control.
+  virtual void OnAccessibleInvoke(int /*id*/) {}
+  // The reader moves the keyboard focus to a focusable node.
+  virtual void OnAccessibleFocus(int /*id*/) {}
 };
 
 class WindowHost {
@@ -101,4 +109,8 @@ class WindowHost {
   virtual void ShowMessage(const WString& text, const WString& caption, MessageIcon icon) = 0;
   // Modal open dialog; "" when cancelled.
   virtual WString OpenFileDialog(const FileDialogOptions& options) = 0;
+
+  // Tells assistive technology that the described content changed; the backend
+  // asks WindowEvents::DescribeAccessible again when a reader wants it.
+  virtual void NotifyAccessible(AccessibleChange change, int id) = 0;
 };

@@ -55,6 +55,7 @@ class FakeWindowHost : public WindowHost {
   void CapturePointer(bool capture) override { captured_ = capture; }
   void ShowMessage(const WString& text, const WString& caption, MessageIcon icon) override;
   WString OpenFileDialog(const FileDialogOptions& options) override;
+  void NotifyAccessible(AccessibleChange change, int id) override { accessibleNotices_.push_back({change, id}); }
 
   // Test side.
   WindowEvents* Events() const { return events_; }
@@ -95,6 +96,12 @@ class FakeWindowHost : public WindowHost {
   // Answers of the file dialog, used in order; the dialog is cancelled when none is left.
   std::deque<WString>& FileDialogAnswers() { return fileAnswers_; }
 
+  struct AccessibleNotice {
+    AccessibleChange change;
+    int id;
+  };
+  std::vector<AccessibleNotice>& AccessibleNotices() { return accessibleNotices_; }
+
  private:
   void Record(const std::string& call) { calls_.push_back(call); }
 
@@ -118,5 +125,6 @@ class FakeWindowHost : public WindowHost {
   int postedTotal_ = 0;
   std::vector<ShownMessage> messages_;
   std::vector<FileDialogOptions> fileDialogs_;
+  std::vector<AccessibleNotice> accessibleNotices_;
   std::deque<WString> fileAnswers_;
 };

@@ -33,6 +33,7 @@ class LinuxWindowHost : public WindowHost {
   void CapturePointer(bool capture) override;
   void ShowMessage(const WString& text, const WString& caption, MessageIcon icon) override;
   WString OpenFileDialog(const FileDialogOptions& options) override;
+  void NotifyAccessible(AccessibleChange /*change*/, int /*id*/) override {}
 
   // For the device notices, which arrive through the same main loop.
   WindowEvents* Events() const { return events_; }

@@ -34,6 +34,7 @@ class Win32WindowHost : public WindowHost {
   void CapturePointer(bool capture) override;
   void ShowMessage(const WString& text, const WString& caption, MessageIcon icon) override;
   WString OpenFileDialog(const FileDialogOptions& options) override;
+  void NotifyAccessible(AccessibleChange /*change*/, int /*id*/) override {}
 
   HWND Handle() const { return window_; }
 

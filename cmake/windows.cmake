@@ -1,11 +1,11 @@
 # Windows executable, cross-compiled with mingw-w64 and linked statically, and
 # the Win32 backend tests, which CTest runs under Wine.
-# The libraries start-up does not use (the file dialog, the shell, device lists and
-# HID for the version query) are loaded at their first call: their import libraries
+# The libraries start-up does not use (the file dialog, the shell, device lists,
+# HID for the version query and UI Automation for screen readers) are loaded at their first call: their import libraries
 # resolve through the delay-load helper and are made from cmake/delayload/*.def,
 # which name the functions the program calls.
 set(DELAY_LOADED_LIBS)
-foreach(library comdlg32 shell32 setupapi hid)
+foreach(library comdlg32 shell32 setupapi hid uiautomationcore)
   set(definitions ${CMAKE_SOURCE_DIR}/cmake/delayload/${library}.def)
   set(import ${CMAKE_BINARY_DIR}/delayload/lib${library}_delay.a)
   file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/delayload)

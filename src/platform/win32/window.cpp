@@ -61,6 +61,7 @@ int Win32WindowHost::RunModal(WindowEvents& events, int width, int height) {
     events_ = nullptr;
     return -1;
   }
+  uia_.Attach(window_, events);
   events.OnCreate();
   events.OnInitDialog();
   if (!ended_) {
@@ -73,6 +74,7 @@ int Win32WindowHost::RunModal(WindowEvents& events, int width, int height) {
     TranslateMessage(&message);
     DispatchMessageW(&message);
   }
+  uia_.Detach();
   events_ = nullptr;
   DestroyWindow(window_);
   window_ = nullptr;
@@ -232,6 +234,8 @@ LRESULT CALLBACK Win32WindowHost::WindowProc(HWND window, UINT message, WPARAM w
 
 LRESULT Win32WindowHost::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
   WindowEvents& events = *events_;
+  LRESULT answer = 0;
+  if (uia_.HandleMessage(message, wParam, lParam, answer)) return answer;
   switch (message) {
     case kRestoreMessage: events.OnRestoreRequest(); break;
     case kRunPostedMessage: RunPostedTasks(); return 0;
@@ -266,6 +270,9 @@ LRESULT Win32WindowHost::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_ACTIVATE: events.OnActivate(LOWORD(wParam) != WA_INACTIVE); break;
     case WM_CAPTURECHANGED:
       if (reinterpret_cast<HWND>(lParam) != window_) events.OnCaptureLost();
+      break;
+    case WM_GETOBJECT:
+      if (uia_.AnswerGetObject(wParam, lParam, answer)) return answer;
       break;
     case WM_QUERYDRAGICON: return reinterpret_cast<LRESULT>(LoadIconW(instance_, MAKEINTRESOURCEW(kProgramIcon)));
     case WM_SYSKEYDOWN:

@@ -7,6 +7,7 @@
 #include <deque>
 #include <mutex>
 
+#include "platform/win32/uia_server.h"
 #include "platform/window_host.h"
 
 class Win32WindowHost : public WindowHost {
@@ -34,7 +35,7 @@ class Win32WindowHost : public WindowHost {
   void CapturePointer(bool capture) override;
   void ShowMessage(const WString& text, const WString& caption, MessageIcon icon) override;
   WString OpenFileDialog(const FileDialogOptions& options) override;
-  void NotifyAccessible(AccessibleChange /*change*/, int /*id*/) override {}
+  void NotifyAccessible(AccessibleChange change, int id) override { uia_.Notify(change, id); }
 
   HWND Handle() const { return window_; }
 
@@ -55,4 +56,5 @@ class Win32WindowHost : public WindowHost {
   Picture frame_;
   std::mutex postedMutex_;
   std::deque<std::function<void()>> posted_;
+  UiaServer uia_;
 };

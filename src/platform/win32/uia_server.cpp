@@ -1,0 +1,42 @@
+#include "platform/win32/uia_server.h"
+
+#include "platform/win32/uia_root.h"
+
+UiaServer::~UiaServer() { Detach(); }
+
+void UiaServer::Attach(HWND window, WindowEvents& events) {
+  Detach();
+  link_ = std::make_shared<UiaWindowLink>(window, events);
+}
+
+void UiaServer::Detach() {
+  if (root_ != nullptr) {
+    root_->Disconnect();
+    // UI Automation drops what it still holds for the window.
+    UiaReturnRawElementProvider(link_->Window(), 0, 0, nullptr);
+    root_->Release();
+    root_ = nullptr;
+  }
+  if (link_ != nullptr) link_->Disconnect();
+  link_.reset();
+}
+
+UiaRoot* UiaServer::Root() {
+  if (root_ == nullptr && link_ != nullptr) root_ = new UiaRoot(link_);
+  return root_;
+}
+
+bool UiaServer::AnswerGetObject(WPARAM wParam, LPARAM lParam, LRESULT& result) {
+  if (static_cast<LONG>(lParam) != kUiaRootObjectId || link_ == nullptr) return false;
+  result = UiaReturnRawElementProvider(link_->Window(), wParam, lParam, Root());
+  return true;
+}
+
+bool UiaServer::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+  return link_ != nullptr && link_->HandleMessage(message, wParam, lParam, result);
+}
+
+void UiaServer::Notify(AccessibleChange change, int id) {
+  // Without a root no reader has asked, so none listens to this window.
+  if (root_ != nullptr) root_->Notify(change, id);
+}

@@ -1,0 +1,40 @@
+// The window's side of UI Automation: answers the system's request for the
+// window's provider and tells listening readers what the core changed. The
+// providers and UI Automation's library come into being at the first request,
+// so a start without a reader never loads the library.
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+
+#include "platform/win32/uia_window_link.h"
+#include "platform/window_host.h"
+
+class UiaRoot;
+
+class UiaServer {
+ public:
+  UiaServer() = default;
+  UiaServer(const UiaServer&) = delete;
+  UiaServer& operator=(const UiaServer&) = delete;
+  ~UiaServer();
+
+  // The window exists and the core describes it.
+  void Attach(HWND window, WindowEvents& events);
+  // The window goes: the providers disconnect, UI Automation forgets the window.
+  void Detach();
+
+  // WM_GETOBJECT: true when the request is UI Automation's, with the answer.
+  bool AnswerGetObject(WPARAM wParam, LPARAM lParam, LRESULT& result);
+  // The providers' calls carried to the window's thread; true for those messages.
+  bool HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+  void Notify(AccessibleChange change, int id);
+
+  // The window's provider, made at the first call; null before Attach.
+  UiaRoot* Root();
+
+ private:
+  std::shared_ptr<UiaWindowLink> link_;
+  UiaRoot* root_ = nullptr;
+};

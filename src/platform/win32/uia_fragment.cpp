@@ -6,7 +6,8 @@
 #include "platform/win32/uia_values.h"
 #include "platform/win32/wide.h"
 
-UiaFragment::UiaFragment(UiaRoot& root, int id, AccessibleRole role) : root_(root), id_(id), role_(role) {
+UiaFragment::UiaFragment(UiaRoot& root, const AccessibleNode& node)
+    : root_(root), id_(node.id), role_(node.role), value_(node.value) {
   root_.AddRef();
 }
 

@@ -17,7 +17,7 @@ class UiaFragment final : public IRawElementProviderSimple,
                           public IInvokeProvider,
                           public IRangeValueProvider {
  public:
-  UiaFragment(UiaRoot& root, int id, AccessibleRole role);
+  UiaFragment(UiaRoot& root, const AccessibleNode& node);
 
   int Id() const { return id_; }
   // The node left the page or the window went: nothing is answered any more.

@@ -12,7 +12,7 @@ const AccessibleNode* FindNode(const AccessibleTree& tree, int id) {
   return nullptr;
 }
 
-UiaRoot::UiaRoot(std::shared_ptr<UiaWindowLink> link) : link_(std::move(link)) {}
+UiaRoot::UiaRoot(std::shared_ptr<UiaWindowLink> link, UiaEventSink& events) : link_(std::move(link)), events_(events) {}
 
 UiaRoot::~UiaRoot() = default;
 
@@ -20,7 +20,7 @@ UiaFragment* UiaRoot::FragmentFor(const AccessibleNode& node) {
   std::lock_guard<std::mutex> lock(mutex_);
   if (disconnected_) return nullptr;
   UiaFragment*& fragment = fragments_[node.id];
-  if (fragment == nullptr) fragment = new UiaFragment(*this, node.id, node.role);
+  if (fragment == nullptr) fragment = new UiaFragment(*this, node);
   fragment->AddRef();
   return fragment;
 }
@@ -48,42 +48,26 @@ void UiaRoot::DropGone(const AccessibleTree& tree) {
 void UiaRoot::Notify(AccessibleChange change, int id) {
   AccessibleTree tree;
   if (!link_->Describe(tree)) return;
-  const AccessibleNode* node = FindNode(tree, id);
-  switch (change) {
-    case AccessibleChange::kFocus: {
-      if (node == nullptr) {
-        // No control holds the focus: the window itself does.
-        UiaRaiseAutomationEvent(this, kUiaFocusChangedEvent);
-        return;
-      }
-      UiaFragment* fragment = FragmentFor(*node);
-      if (fragment == nullptr) return;
-      UiaRaiseAutomationEvent(fragment, kUiaFocusChangedEvent);
-      fragment->Release();
-      return;
-    }
-    case AccessibleChange::kStructure:
-      DropGone(tree);
-      UiaRaiseStructureChangedEvent(this, kUiaChildrenInvalidated, nullptr, 0);
-      return;
-    case AccessibleChange::kValue: {
-      if (node == nullptr) return;
-      UiaFragment* fragment = FragmentFor(*node);
-      if (fragment == nullptr) return;
-      const int before = fragment->ExchangeValue(node->value);
-      if (before != node->value) {
-        VARIANT oldValue;
-        oldValue.vt = VT_R8;
-        oldValue.dblVal = before;
-        VARIANT newValue;
-        newValue.vt = VT_R8;
-        newValue.dblVal = node->value;
-        UiaRaiseAutomationPropertyChangedEvent(fragment, UIA_RangeValueValuePropertyId, oldValue, newValue);
-      }
-      fragment->Release();
-      return;
-    }
+  if (change == AccessibleChange::kStructure) {
+    DropGone(tree);
+    events_.ChildrenInvalidated(this);
+    return;
   }
+  const AccessibleNode* node = FindNode(tree, id);
+  if (node == nullptr) {
+    // No control holds the focus: the window itself does.
+    if (change == AccessibleChange::kFocus) events_.FocusChanged(this);
+    return;
+  }
+  UiaFragment* fragment = FragmentFor(*node);
+  if (fragment == nullptr) return;
+  if (change == AccessibleChange::kFocus) {
+    events_.FocusChanged(fragment);
+  } else {
+    const int before = fragment->ExchangeValue(node->value);
+    if (before != node->value) events_.RangeValueChanged(fragment, before, node->value);
+  }
+  fragment->Release();
 }
 
 void UiaRoot::Disconnect() {

@@ -11,6 +11,7 @@
 #include <mutex>
 
 #include "platform/win32/uia_api.h"
+#include "platform/win32/uia_events.h"
 #include "platform/win32/uia_window_link.h"
 
 class UiaFragment;
@@ -20,7 +21,7 @@ class UiaRoot final : public IRawElementProviderSimple,
                       public IRawElementProviderFragment,
                       public IRawElementProviderFragmentRoot {
  public:
-  explicit UiaRoot(std::shared_ptr<UiaWindowLink> link);
+  UiaRoot(std::shared_ptr<UiaWindowLink> link, UiaEventSink& events);
 
   UiaWindowLink& Link() { return *link_; }
   // The fragment that stands for the node, created on first use, with a reference
@@ -61,6 +62,7 @@ class UiaRoot final : public IRawElementProviderSimple,
 
   std::atomic<ULONG> references_{1};
   std::shared_ptr<UiaWindowLink> link_;
+  UiaEventSink& events_;
   std::mutex mutex_;
   bool disconnected_ = false;
   std::map<int, UiaFragment*> fragments_;

@@ -22,7 +22,7 @@ void UiaServer::Detach() {
 }
 
 UiaRoot* UiaServer::Root() {
-  if (root_ == nullptr && link_ != nullptr) root_ = new UiaRoot(link_);
+  if (root_ == nullptr && link_ != nullptr) root_ = new UiaRoot(link_, events_);
   return root_;
 }
 

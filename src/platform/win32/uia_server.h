@@ -8,6 +8,7 @@
 
 #include <memory>
 
+#include "platform/win32/uia_events.h"
 #include "platform/win32/uia_window_link.h"
 #include "platform/window_host.h"
 
@@ -15,7 +16,8 @@ class UiaRoot;
 
 class UiaServer {
  public:
-  UiaServer() = default;
+  // Readers hear of changes through the events, which outlive the server.
+  explicit UiaServer(UiaEventSink& events) : events_(events) {}
   UiaServer(const UiaServer&) = delete;
   UiaServer& operator=(const UiaServer&) = delete;
   ~UiaServer();
@@ -35,6 +37,7 @@ class UiaServer {
   UiaRoot* Root();
 
  private:
+  UiaEventSink& events_;
   std::shared_ptr<UiaWindowLink> link_;
   UiaRoot* root_ = nullptr;
 };

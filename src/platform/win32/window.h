@@ -56,5 +56,6 @@ class Win32WindowHost : public WindowHost {
   Picture frame_;
   std::mutex postedMutex_;
   std::deque<std::function<void()>> posted_;
-  UiaServer uia_;
+  UiaCoreEvents uiaEvents_;
+  UiaServer uia_{uiaEvents_};
 };

@@ -21,6 +21,7 @@ void Control::ShowWindow(bool visible) {
   if (visible == visible_) return;
   visible_ = visible;
   Invalidate();
+  if (layer_ != nullptr) layer_->ControlChanged(*this);
 }
 
 void Control::EnableWindow(bool enabled) {
@@ -32,6 +33,7 @@ void Control::EnableWindow(bool enabled) {
   }
   OnEnable(enabled);
   Invalidate();
+  if (layer_ != nullptr) layer_->ControlChanged(*this);
 }
 
 void Control::FollowHover(int& hover, Point at, bool leftDown) {

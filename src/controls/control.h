@@ -22,11 +22,11 @@ class Control {
   // Repaints the old and the new area when the rectangle changes.
   void MoveWindow(const Rect& rect);
   bool IsVisible() const { return visible_; }
-  // Repaints the area when the flag changes.
+  // Repaints the area when the flag changes, and tells the owner.
   void ShowWindow(bool visible);
   bool IsEnabled() const { return enabled_; }
   // On a change: a disabled control loses the focus and the pointer capture,
-  // OnEnable runs and the control is repainted.
+  // OnEnable runs, the control is repainted and the owner is told.
   void EnableWindow(bool enabled);
 
   // Marks the whole control for repainting.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "controls/focus_cue.h"
+
 namespace {
 
 Point ToControl(const Control& control, Point client) {
@@ -12,9 +14,11 @@ bool Meets(const Rect& a, const Rect& b) {
   return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
-bool TakesInput(const Control* control) { return control != nullptr && control->IsVisible() && control->IsEnabled(); }
-
 }  // namespace
+
+bool ControlLayer::TakesInput(const Control* control) {
+  return control != nullptr && control->IsVisible() && control->IsEnabled();
+}
 
 ControlLayer::~ControlLayer() {
   for (Control* control : controls_) control->layer_ = nullptr;
@@ -84,11 +88,57 @@ bool ControlLayer::OnMouseWheel(Point client, int delta) {
 }
 
 bool ControlLayer::OnKey(const KeyEvent& key) {
+  if (key.key == Key::kTab && !key.modifiers.ctrl && !key.modifiers.alt) {
+    if (key.action == KeyAction::kDown) {
+      ShowFocusCues();
+      MoveFocus(!key.modifiers.shift);
+    }
+    return true;
+  }
   Control* target = focus_;
   if (!TakesInput(target) || key.key != Key::kSpace) return false;
-  if (key.action == KeyAction::kDown) target->OnSpaceDown();
+  if (key.action == KeyAction::kDown) {
+    ShowFocusCues();
+    target->OnSpaceDown();
+  }
   if (key.action == KeyAction::kUp) target->OnSpaceUp();
   return true;
+}
+
+// From a focused control that has since been hidden, the move goes on from its place in the order.
+void ControlLayer::MoveFocus(bool forward) {
+  const int count = static_cast<int>(controls_.size());
+  const auto current = std::find(controls_.begin(), controls_.end(), focus_);
+  const int from = current == controls_.end() ? -1 : static_cast<int>(current - controls_.begin());
+  for (int step = 1; step <= count; ++step) {
+    int index = 0;
+    if (from < 0)
+      index = forward ? step - 1 : count - step;
+    else
+      index = ((from + (forward ? step : -step)) % count + count) % count;
+    if (TakesInput(controls_[index])) {
+      SetFocus(controls_[index]);
+      return;
+    }
+  }
+}
+
+void ControlLayer::ShowFocusCues() {
+  if (focusCuesShown_) return;
+  focusCuesShown_ = true;
+  if (focus_ != nullptr) Invalidate(focus_->WindowRect());
+}
+
+void ControlLayer::Press(Control& control) {
+  control.OnSpaceDown();
+  control.OnSpaceUp();
+}
+
+void ControlLayer::FocusOrKeep(Control& control) {
+  if (ProgramActive())
+    SetFocus(&control);
+  else
+    savedFocus_ = &control;
 }
 
 void ControlLayer::OnActivate(bool active) {
@@ -133,8 +183,13 @@ void ControlLayer::SetFocus(Control* control) {
   if (focus_ == control) return;
   Control* previous = focus_;
   focus_ = control;
+  if (focusCuesShown_) {
+    if (previous != nullptr) Invalidate(previous->WindowRect());
+    if (control != nullptr) Invalidate(control->WindowRect());
+  }
   if (previous != nullptr) previous->OnKillFocus();
   if (control != nullptr && focus_ == control) control->OnSetFocus();
+  if (focus_ == control) owner_.OnFocusChanged(control);
 }
 
 void ControlLayer::PostVScroll(int code) {
@@ -151,4 +206,6 @@ void ControlLayer::Paint(Picture& frame, const Rect& dirty) {
   for (Control* control : controls_) {
     if (control->IsVisible() && Meets(control->WindowRect(), dirty)) control->Paint(frame);
   }
+  if (focusCuesShown_ && focus_ != nullptr && focus_->IsVisible() && Meets(focus_->WindowRect(), dirty))
+    DrawFocusCue(frame, focus_->WindowRect(), focusCueColor_);
 }

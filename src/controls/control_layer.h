@@ -2,8 +2,14 @@
 // events; the layer hit-tests, keeps the pointer capture, the keyboard focus and
 // the leave report, paints the controls over the dialog's frame, and carries
 // the controls' messages to their owner.
+//
+// Keyboard: Tab and Shift+Tab move the focus among the visible, enabled controls
+// in the order they were added, wrapping around; Space presses the focused one.
+// As Windows shows focus rectangles only once the keyboard has been used, the
+// focused control is outlined only after the first Tab or Space.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "controls/control.h"
@@ -28,11 +34,26 @@ class ControlLayer {
   bool OnMouseMove(Point client, bool leftDown);
   void OnMouseLeave();
   bool OnMouseWheel(Point client, int delta);
+  // Tab, Shift+Tab and Space.
   bool OnKey(const KeyEvent& key);
   void OnActivate(bool active);
   void OnCaptureLost();
-  // Paints every visible control that meets `dirty` over the dialog's frame.
+  // Paints every visible control that meets `dirty` over the dialog's frame, and
+  // the focus outline over the focused one once the keyboard has been used.
   void Paint(Picture& frame, const Rect& dirty);
+  // The focus outline's colour (0x00BBGGRR).
+  void SetFocusCueColor(uint32_t colorRef) { focusCueColor_ = colorRef; }
+  bool FocusCuesShown() const { return focusCuesShown_; }
+
+  // In the order they were added: the tab order.
+  const std::vector<Control*>& Controls() const { return controls_; }
+  // Visible and enabled: the control can take the focus and the pointer's input.
+  static bool TakesInput(const Control* control);
+  // Space's press and release on `control`, wherever the focus is.
+  void Press(Control& control);
+  // The focus moves to `control`; while the program is inactive, it is kept for
+  // when the program is activated again.
+  void FocusOrKeep(Control& control);
 
   // For the controls.
   Control* Capture() const { return capture_; }
@@ -53,9 +74,13 @@ class ControlLayer {
   void PostVScroll(int code);
   void PostSliderPosition(int proposed, int senderId);
   void Invalidate(const Rect& rect) { host_.Invalidate(rect); }
+  // The control was shown or hidden, enabled or disabled, or given another caption.
+  void ControlChanged(Control& control) { owner_.OnControlChanged(control); }
 
  private:
   void FireLeaveUnlessOver(Control* under);
+  void MoveFocus(bool forward);
+  void ShowFocusCues();
 
   WindowHost& host_;
   ControlOwner& owner_;
@@ -65,4 +90,6 @@ class ControlLayer {
   // The focus to give back when the program is activated again.
   Control* savedFocus_ = nullptr;
   Control* leaveTracked_ = nullptr;
+  bool focusCuesShown_ = false;
+  uint32_t focusCueColor_ = 0xFFFFFF;
 };

@@ -1,6 +1,6 @@
 // What the controls tell the window that owns them. The ControlLayer delivers
-// commands synchronously and the two posted messages through WindowHost::Post,
-// so those run after the event that caused them has returned.
+// commands and changes synchronously and the two posted messages through
+// WindowHost::Post, so those run after the event that caused them has returned.
 #pragma once
 
 class Control;
@@ -15,6 +15,10 @@ class ControlOwner {
   virtual void OnButtonVScroll(int code) = 0;
   // The slider's proposed value from the wheel and its control id.
   virtual void OnSliderPosition(int proposed, int senderId) = 0;
+  // For assistive technology: the keyboard focus moved (null: to no control),
+  // and a control was shown or hidden, enabled or disabled, or given another caption.
+  virtual void OnFocusChanged(Control* /*focus*/) {}
+  virtual void OnControlChanged(Control& /*control*/) {}
 };
 
 constexpr int kScrollLineUp = 0;

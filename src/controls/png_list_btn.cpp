@@ -10,6 +10,7 @@ bool CPngListBtn::SetText(const WString& caption, int textMargin, int itemNumber
   textMargin_ = textMargin;
   itemNumber_ = itemNumber;
   Invalidate();
+  if (Layer() != nullptr) Layer()->ControlChanged(*this);
   return true;
 }
 

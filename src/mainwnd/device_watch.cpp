@@ -57,6 +57,7 @@ void CNuvexDlg::ApplyDevicePoll(UpdateType kind, const WString& version, uint32_
     if (controlsBuilt_) fileButton_.EnableWindow(values_.currentUpdateType != NODEVICE);
     // The page shows the version the poll has just read.
     platform_.window.InvalidateAll();
+    PageContentChanged();
   }
 }
 
@@ -94,7 +95,10 @@ void CNuvexDlg::ForgetGoneDevice() {
 }
 
 void CNuvexDlg::FinishDeviceCheck(bool dongle, bool headset) {
-  if (page_ == PGUPDATE) platform_.window.Invalidate(kConnectionArea);
+  if (page_ == PGUPDATE) {
+    platform_.window.Invalidate(kConnectionArea);
+    PageContentChanged();
+  }
   if (!dongle && !headset) {
     if (controlsBuilt_) nextButton_.EnableWindow(false);
     if (page_ == PGMAIN) {

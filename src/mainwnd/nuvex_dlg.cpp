@@ -26,6 +26,7 @@ CNuvexDlg::CNuvexDlg(Platform& platform, ProcessValues& values, DiagnosticLog& l
       skinPainter_(platform.text, platform.images, skinFile_, values.moduleDirectory, platform.files.Separator(),
                    values.skinFontName, [&files = platform.files] { return files.CurrentDirectory(); }),
       controls_(platform.window, *this) {
+  controls_.SetFocusCueColor(kPageTextColor);
   for (Control* control : std::initializer_list<Control*>{&minimizeButton_, &closeButton_, &nextButton_, &updateButton_,
                                                           &doneButton_, &backButton_, &fileButton_, &progressBar_})
     controls_.Add(*control);
@@ -48,6 +49,10 @@ void CNuvexDlg::ShowPageControls() {
   doneButton_.ShowWindow(page_ == PGSUCCESS);
   progressBar_.ShowWindow(page_ == PGUPDATING);
   platform_.window.InvalidateAll();
+  // The page's main button takes the focus when it can.
+  CPngListBtn* main = page_ == PGMAIN ? &nextButton_ : page_ == PGUPDATE ? &updateButton_ : &doneButton_;
+  if (page_ != PGUPDATING && ControlLayer::TakesInput(main)) controls_.FocusOrKeep(*main);
+  PageContentChanged();
 }
 
 void CNuvexDlg::EnterUpdatePage() {
@@ -61,10 +66,7 @@ bool CNuvexDlg::HasChosenFile() const {
 }
 
 int CNuvexDlg::OnSliderPositionMessage(int proposed, int senderId) {
-  if (senderId == kProgressBarId && proposed != progressBar_.Pos()) {
-    progressBar_.SetPos(proposed);
-    platform_.window.Invalidate(progressBar_.WindowRect());
-  }
+  if (senderId == kProgressBarId && proposed != progressBar_.Pos()) SetProgressPos(proposed);
   return 1;
 }
 

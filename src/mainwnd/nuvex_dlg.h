@@ -35,6 +35,20 @@ constexpr Rect kPercentageArea{36, 202, 101, 229};
 // Where the update page shows the connection state.
 constexpr Rect kConnectionArea{0, 158, 150, 186};
 
+// One text or picture of the current page, in the order it is drawn.
+struct PageItem {
+  enum Kind { kText, kPicture };
+  Kind kind;
+  // The entry's key in section TEXT or PNG.
+  const char16_t* key;
+  // Texts only: size in pixels, alignment (0 near, 1 centre, 2 far), colour,
+  // and, when not empty, the text that replaces the entry's own.
+  int size;
+  int alignment;
+  uint32_t colour;
+  WString text;
+};
+
 class CNuvexDlg : public WindowEvents, private ControlOwner {
  public:
   CNuvexDlg(Platform& platform, ProcessValues& values, DiagnosticLog& log, std::function<void()> onHelp);
@@ -72,6 +86,8 @@ class CNuvexDlg : public WindowEvents, private ControlOwner {
   // Decodes the pictures of the controls the main page does not show; they are
   // needed once another page shows, and start-up does without them.
   void LoadLaterPictures();
+  // The current page's texts and pictures, asked anew each time.
+  std::vector<PageItem> PageItems() const;
   // Draws the page's texts and pictures; with a clip, only those that meet it.
   void PaintPage(Picture& canvas, const Rect* clip = nullptr);
   const Picture& Background() const { return background_; }
@@ -110,6 +126,10 @@ class CNuvexDlg : public WindowEvents, private ControlOwner {
   void OnActivate(bool active) override;
   void OnCaptureLost() override;
   void OnRestoreRequest() override;
+  // One node per page text as drawn, then one per visible control in tab order.
+  AccessibleTree DescribeAccessible() override;
+  void OnAccessibleInvoke(int id) override;
+  void OnAccessibleFocus(int id) override;
 
  private:
   // ControlOwner
@@ -117,6 +137,16 @@ class CNuvexDlg : public WindowEvents, private ControlOwner {
   // Nothing scrolls in this dialog.
   void OnButtonVScroll(int) override {}
   void OnSliderPosition(int proposed, int senderId) override { OnSliderPositionMessage(proposed, senderId); }
+  void OnFocusChanged(Control* focus) override;
+  void OnControlChanged(Control&) override { PageContentChanged(); }
+
+  // Assistive technology: a control's node id (0 for none), the visible control of a node.
+  int AccessibleId(const Control* control) const;
+  Control* AccessibleControl(int id) const;
+  // Tells assistive technology that the page's nodes, names or states changed.
+  void PageContentChanged();
+  // The owner's write of the progress bar's value: repainted and told.
+  void SetProgressPos(int value);
 
   WString SkinsFolder() const;
 

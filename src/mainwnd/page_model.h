@@ -20,3 +20,6 @@ constexpr int kProgressBarId = 10001;
 constexpr uint32_t kHelpCommand = 57670;
 
 constexpr int kModalCancel = 2;
+
+// The page texts' colour (0x00BBGGRR), which the keyboard focus outline shares.
+constexpr uint32_t kPageTextColor = 0xFFFFFF;

@@ -73,18 +73,22 @@ bool Intersects(const Rect& a, const Rect& b) {
   return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
+PlacedText SkinPainter::PlaceSkinText(const WString& section, const WString& key, const WString& text) const {
+  const DrawEntry entry = ParseDrawEntry(skinFile_.GetString(section, key, u""));
+  return PlacedText{BoundedRect(entry.rect), ExpandLineBreaks(text.empty() ? entry.text : text)};
+}
+
 void SkinPainter::DrawSkinText(Picture& canvas, const WString& section, const WString& key, int fontSize, int alignment,
                                uint32_t colorRef, const WString& text, const Rect* clip) const {
-  const DrawEntry entry = ParseDrawEntry(skinFile_.GetString(section, key, u""));
-  const Rect place = BoundedRect(entry.rect);
+  const PlacedText placed = PlaceSkinText(section, key, text);
   // A text stays inside its reach, so one whose reach misses the clip leaves nothing to draw.
-  if (clip != nullptr && !Intersects(TextReach(place, canvas), *clip)) return;
+  if (clip != nullptr && !Intersects(TextReach(placed.place, canvas), *clip)) return;
   TextStyle style;
   style.fontFile = PageFontFile();
   style.emSizePixels = static_cast<float>(fontSize);
   style.align = AlignmentOf(alignment);
   style.colorRef = colorRef;
-  text_.RenderText(canvas, style, place, ExpandLineBreaks(text.empty() ? entry.text : text));
+  text_.RenderText(canvas, style, placed.place, placed.text);
 }
 
 void SkinPainter::DrawListButtonText(Picture& canvas, const Rect& rect, int fontSize, uint32_t colorRef,

@@ -15,6 +15,12 @@
 #include "platform/wtext.h"
 #include "skin/skin_file.h"
 
+// A skin text as it is drawn: its rectangle and its text.
+struct PlacedText {
+  Rect place;
+  WString text;
+};
+
 struct PictureSize {
   int width = 0;
   int height = 0;
@@ -41,6 +47,8 @@ class SkinPainter {
   // and a line break. `alignment`: 0 near, 1 centre, 2 far.
   void DrawSkinText(Picture& canvas, const WString& section, const WString& key, int fontSize, int alignment,
                     uint32_t colorRef, const WString& text, const Rect* clip = nullptr) const;
+  // Where DrawSkinText draws that text, and what it writes.
+  PlacedText PlaceSkinText(const WString& section, const WString& key, const WString& text) const;
 
   // A list button's caption, centred in `rect`, in the skin font found under the
   // current directory; no entry is read and the text is drawn as given.

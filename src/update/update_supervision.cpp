@@ -24,10 +24,7 @@ bool HasErrorWord(const WString& output) {
 
 void CNuvexDlg::BeginUpdate() {
   page_ = PGUPDATING;
-  if (progressBar_.Pos() != 0) {
-    progressBar_.SetPos(0);
-    platform_.window.Invalidate(progressBar_.WindowRect());
-  }
+  if (progressBar_.Pos() != 0) SetProgressPos(0);
   values_.burnerRunning.store(0, std::memory_order_release);
   stepTime_ = 0;
   updateProgress_ = 0;
@@ -112,9 +109,7 @@ void CNuvexDlg::FinishUpdateTick(unsigned timerId) {
 }
 
 void CNuvexDlg::ApplyProgressToBar() {
-  if (updateProgress_ == progressBar_.Pos()) return;
-  progressBar_.SetPos(updateProgress_);
-  platform_.window.Invalidate(progressBar_.WindowRect());
+  if (updateProgress_ != progressBar_.Pos()) SetProgressPos(updateProgress_);
 }
 
 void CNuvexDlg::OnTimeLimitTick() {

@@ -194,7 +194,7 @@ TEST(ControlLayerPress, PressesOnNoEnabledVisibleControlAreLeftToTheDialog) {
   }
 }
 
-TEST(CPngListBtnKeys, SpaceActivatesTheFocusedButtonOnKeyUpTabMovesNothing) {
+TEST(CPngListBtnKeys, SpaceActivatesTheFocusedButtonOnKeyUp) {
   using K = ::Key;
   const struct {
     const char* what;
@@ -204,7 +204,6 @@ TEST(CPngListBtnKeys, SpaceActivatesTheFocusedButtonOnKeyUpTabMovesNothing) {
       {"Space down and up", {{K::kSpace, KeyAction::kDown}, {K::kSpace, KeyAction::kUp}}, 1},
       {"Space down only", {{K::kSpace, KeyAction::kDown}}, 0},
       {"Space up without down", {{K::kSpace, KeyAction::kUp}}, 0},
-      {"Tab", {{K::kTab, KeyAction::kDown}, {K::kTab, KeyAction::kUp}}, 0},
       {"Return", {{K::kReturn, KeyAction::kDown}, {K::kReturn, KeyAction::kUp}}, 0},
   };
   for (const auto& c : cases) {

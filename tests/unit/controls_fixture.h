@@ -46,10 +46,14 @@ class RecordingOwner : public ControlOwner {
   }
   void OnButtonVScroll(int code) override { vscrolls.push_back(code); }
   void OnSliderPosition(int proposed, int senderId) override { positions.emplace_back(proposed, senderId); }
+  void OnFocusChanged(Control* focus) override { focusChanges.push_back(focus); }
+  void OnControlChanged(Control& control) override { changed.push_back(&control); }
 
   std::vector<const Control*> commands;
   std::vector<int> vscrolls;
   std::vector<std::pair<int, int>> positions;
+  std::vector<const Control*> focusChanges;
+  std::vector<const Control*> changed;
   std::function<void(Control&)> whileCommand;
 };
 

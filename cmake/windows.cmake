@@ -68,6 +68,20 @@ gtest_discover_tests(win32_backend_tests DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOU
 include(cmake/e2e.cmake)
 add_e2e_scenarios(wine ${STAGE_DIR}/HT40QUpdater.exe 180)
 
+# A screen reader's look at the running program through UI Automation's client
+# side, and the scenario that reads each page with it.
+set(UIA_CLIENT_IMPORT ${CMAKE_BINARY_DIR}/uia_client/libuiautomationcore_client.a)
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/uia_client)
+execute_process(COMMAND ${CMAKE_DLLTOOL} --input-def ${CMAKE_SOURCE_DIR}/tools/uia_tree_client/uiautomationcore_client.def
+                        --output-lib ${UIA_CLIENT_IMPORT} COMMAND_ERROR_IS_FATAL ANY)
+add_executable(uia_tree_client tools/uia_tree_client/uia_tree_client.cpp)
+target_compile_definitions(uia_tree_client PRIVATE UNICODE _UNICODE)
+target_link_options(uia_tree_client PRIVATE -municode)
+target_link_libraries(uia_tree_client PRIVATE ${UIA_CLIENT_IMPORT} ole32 oleaut32)
+set_target_properties(uia_tree_client PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/test-tools)
+add_test(NAME e2e_wine_uia_tree COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/uia_tree.sh wine ${STAGE_DIR}/HT40QUpdater.exe)
+set_tests_properties(e2e_wine_uia_tree PROPERTIES TIMEOUT 180 RUN_SERIAL TRUE)
+
 # Our presence library, staged beside the executable as CheckPidVid.DLL; the
 # .def file exports CheckUsbPidVid undecorated.
 add_library(CheckPidVid SHARED

@@ -123,11 +123,18 @@ HRESULT UiaRoot::GetPatternProvider(PATTERNID /*pattern*/, IUnknown** provider) 
   return link_->Connected() ? S_OK : kUiaElementNotAvailable;
 }
 
-HRESULT UiaRoot::GetPropertyValue(PROPERTYID /*property*/, VARIANT* value) {
+HRESULT UiaRoot::GetPropertyValue(PROPERTYID property, VARIANT* value) {
   if (value == nullptr) return E_POINTER;
-  // The host, the system's provider for the window, answers with its caption and state.
   VariantInit(value);
-  return link_->Connected() ? S_OK : kUiaElementNotAvailable;
+  if (!link_->Connected()) return kUiaElementNotAvailable;
+  // The host, the system's provider for the window, answers the rest; not every
+  // host names the window (Wine's does not), so the caption is given here too.
+  if (property == UIA_NamePropertyId) {
+    wchar_t caption[256] = {};
+    GetWindowTextW(link_->Window(), caption, 256);
+    SetString(value, caption);
+  }
+  return S_OK;
 }
 
 HRESULT UiaRoot::get_HostRawElementProvider(IRawElementProviderSimple** host) {

@@ -265,6 +265,14 @@ TEST_F(UiaProviderTest, ChildrenComeInTheCoresOrderWithTheirNamesTypesAndStates)
   if (previous != nullptr) previous->Release();
 }
 
+TEST_F(UiaProviderTest, TheWindowsElementIsNamedByItsCaption) {
+  VARIANT name;
+  ASSERT_EQ(root_->GetPropertyValue(UIA_NamePropertyId, &name), S_OK);
+  ASSERT_EQ(name.vt, VT_BSTR);
+  EXPECT_STREQ(name.bstrVal, L"Provider test");
+  VariantClear(&name);
+}
+
 TEST_F(UiaProviderTest, BoundsAndHitTestAreInScreenCoordinates) {
   POINT origin{0, 0};
   ClientToScreen(window_, &origin);

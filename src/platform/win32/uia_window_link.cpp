@@ -2,7 +2,8 @@
 
 namespace {
 
-// Carry a call from a UI Automation thread to the window's thread.
+// Carry a call from a UI Automation thread to the window's thread; WM_APP + 1
+// is the host's own posted tasks.
 constexpr UINT kDescribeMessage = WM_APP + 2;
 constexpr UINT kInvokeMessage = WM_APP + 3;
 constexpr UINT kFocusMessage = WM_APP + 4;

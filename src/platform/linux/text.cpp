@@ -10,10 +10,18 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
+#include <utility>
 
 namespace {
 
 constexpr const char* kFallbackFamily = "Sans";
+
+// The font files added to the process's configuration, by device and inode, with their first family.
+std::map<std::pair<unsigned long long, unsigned long long>, std::string>& AddedFamilies() {
+  static auto* added = new std::map<std::pair<unsigned long long, unsigned long long>, std::string>();
+  return *added;
+}
 
 // A context with the options page texts are drawn with.
 PangoContext* NewPageContext(PangoFontMap* map) {
@@ -47,14 +55,14 @@ LinuxTextRenderer::~LinuxTextRenderer() {
   if (fontMap_ != nullptr) g_object_unref(fontMap_);
 }
 
+bool LinuxTextRenderer::Startup() {
+  LoadFonts();
+  return true;
+}
+
 void LinuxTextRenderer::LoadFonts() {
   if (fontMap_ != nullptr) return;
   fontMap_ = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
-  FcConfig* config = FcInitLoadConfigAndFonts();
-  if (config != nullptr) {
-    pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(fontMap_), config);
-    FcConfigDestroy(config);  // the font map holds its own reference
-  }
   pageContext_ = NewPageContext(fontMap_);
   captionContext_ = pango_font_map_create_context(fontMap_);
 }
@@ -66,16 +74,18 @@ std::string LinuxTextRenderer::FamilyOf(const WString& fontFile) {
   // Not remembered when missing: the file may appear later, and asking again costs one failed stat.
   if (path.empty() || stat(path.c_str(), &identity) != 0) return kFallbackFamily;
   const std::pair<unsigned long long, unsigned long long> key{identity.st_dev, identity.st_ino};
-  const auto known = families_.find(key);
-  if (known != families_.end()) return known->second;
+  const auto known = AddedFamilies().find(key);
+  if (known != AddedFamilies().end()) return known->second;
   std::string family = FirstFamily(path);
+  // The process's configuration (null names it), which Pango loads anyway: one of our own
+  // would read the system's configuration and font caches a second time. Asking the font
+  // map for it waits until Pango's thread has loaded it.
   FcConfig* config = pango_fc_font_map_get_config(PANGO_FC_FONT_MAP(fontMap_));
-  if (family.empty() || config == nullptr ||
-      !FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(path.c_str())))
+  if (family.empty() || !FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(path.c_str())))
     family = kFallbackFamily;
   else
     pango_fc_font_map_config_changed(PANGO_FC_FONT_MAP(fontMap_));
-  return families_[key] = family;
+  return AddedFamilies()[key] = family;
 }
 
 void LinuxTextRenderer::RenderText(Picture& target, const TextStyle& style, const Rect& layout, const WString& text) {

@@ -17,12 +17,6 @@ namespace {
 
 constexpr const char* kFallbackFamily = "Sans";
 
-// The font files added to the process's configuration, by device and inode, with their first family.
-std::map<std::pair<unsigned long long, unsigned long long>, std::string>& AddedFamilies() {
-  static auto* added = new std::map<std::pair<unsigned long long, unsigned long long>, std::string>();
-  return *added;
-}
-
 // A context with the options page texts are drawn with.
 PangoContext* NewPageContext(PangoFontMap* map) {
   PangoContext* context = pango_font_map_create_context(map);
@@ -45,6 +39,20 @@ std::string FirstFamily(const std::string& path) {
   if (FcPatternGetString(pattern, FC_FAMILY, 0, &name) == FcResultMatch) family = reinterpret_cast<const char*>(name);
   FcPatternDestroy(pattern);
   return family;
+}
+
+// A font file added to the process's configuration, with its first family; the
+// configuration is referenced, so that another one loaded in its place (a desktop
+// reloads it when fonts are installed) is never taken for it.
+struct AddedFont {
+  std::string family;
+  FcConfig* config = nullptr;
+};
+
+// The font files added so far, by device and inode.
+std::map<std::pair<unsigned long long, unsigned long long>, AddedFont>& AddedFonts() {
+  static auto* added = new std::map<std::pair<unsigned long long, unsigned long long>, AddedFont>();
+  return *added;
 }
 
 }  // namespace
@@ -74,18 +82,21 @@ std::string LinuxTextRenderer::FamilyOf(const WString& fontFile) {
   // Not remembered when missing: the file may appear later, and asking again costs one failed stat.
   if (path.empty() || stat(path.c_str(), &identity) != 0) return kFallbackFamily;
   const std::pair<unsigned long long, unsigned long long> key{identity.st_dev, identity.st_ino};
-  const auto known = AddedFamilies().find(key);
-  if (known != AddedFamilies().end()) return known->second;
-  std::string family = FirstFamily(path);
-  // The process's configuration (null names it), which Pango loads anyway: one of our own
-  // would read the system's configuration and font caches a second time. Asking the font
-  // map for it waits until Pango's thread has loaded it.
-  FcConfig* config = pango_fc_font_map_get_config(PANGO_FC_FONT_MAP(fontMap_));
-  if (family.empty() || !FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(path.c_str())))
-    family = kFallbackFamily;
+  // The process's configuration, which Pango loads anyway: one of our own would read the
+  // system's configuration and font caches a second time. Asking the font map for it
+  // waits until Pango's thread has loaded it.
+  pango_fc_font_map_get_config(PANGO_FC_FONT_MAP(fontMap_));
+  FcConfig* current = FcConfigGetCurrent();
+  AddedFont& added = AddedFonts()[key];
+  if (added.config == current) return added.family;
+  added.family = FirstFamily(path);
+  if (added.family.empty() || !FcConfigAppFontAddFile(current, reinterpret_cast<const FcChar8*>(path.c_str())))
+    added.family = kFallbackFamily;
   else
     pango_fc_font_map_config_changed(PANGO_FC_FONT_MAP(fontMap_));
-  return AddedFamilies()[key] = family;
+  if (added.config != nullptr) FcConfigDestroy(added.config);
+  added.config = FcConfigReference(current);
+  return added.family;
 }
 
 void LinuxTextRenderer::RenderText(Picture& target, const TextStyle& style, const Rect& layout, const WString& text) {

@@ -13,9 +13,10 @@ typedef struct _PangoFontMap PangoFontMap;
 // one Pango loads on its own thread for every font map, so it is read once) and
 // never installed for the user; a file's first family is found by name. The font
 // map is made by Startup, so that the configuration loads while the window is
-// being built. A font file is added once a process, known by its identity (device
-// and inode), so that two spellings of its path share it. A missing file, or one
-// that is no font, draws in "Sans". Texts are drawn on one thread.
+// being built. A font file is added once to each configuration the process loads,
+// known by its identity (device and inode), so that two spellings of its path share
+// it. A missing file, or one that is no font, draws in "Sans". Texts are drawn on
+// one thread.
 class LinuxTextRenderer : public TextRenderer {
  public:
   LinuxTextRenderer() = default;

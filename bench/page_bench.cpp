@@ -41,12 +41,15 @@ void SkinLoad(benchmark::State& state) {
 }
 BENCHMARK(SkinLoad)->Unit(benchmark::kMillisecond);
 
-// What start-up pays before the first frame: a fresh text engine loads the fonts and
-// the skin's font file for the first text and caption, and the skin load decodes
-// the pictures. Only the process-wide caches of the libraries stay warm.
+// What start-up pays before the first frame: a fresh text engine opens its fonts for
+// the first text and caption, and the skin load decodes the pictures. What is
+// process-wide stays warm: the libraries' caches and the fontconfig configuration,
+// which Pango loads once a process on a thread of its own, with the skin's font
+// file added to it once.
 void FirstMainPageFromCold(benchmark::State& state) {
   for (auto _ : state) {
     PageBench bench;
+    bench.text.Startup();
     CNuvexDlg dialog(bench.platform, bench.values, bench.log, [] {});
     dialog.LoadSkin();
     Picture frame(599, 399);
@@ -65,6 +68,7 @@ void FirstTextFromCold(benchmark::State& state) {
   Picture frame(599, 399);
   for (auto _ : state) {
     LinuxTextRenderer text;
+    text.Startup();
     text.RenderText(frame, style, Rect{16, 100, 580, 140}, u"Please connect the device");
     benchmark::DoNotOptimize(text.MeasureCaptionWidth(u"DejaVuSans.ttf", 20, 700, u"Next"));
   }

@@ -70,6 +70,7 @@ int main() {
   const WString button = SourcePath("skins/button_normal.png");
   const WString background = SourcePath("skins/background.png");
   Measure("DecodePicture, a button", 20, [&] { images.DecodePicture(button); });
+  Measure("DecodePicture, the background", 20, [&] { images.DecodePicture(background); });
   Measure("DecodeBackground, the background", 20, [&] { images.DecodeBackground(background); });
 
   Measure("skin load and first main page", 5, [&] {

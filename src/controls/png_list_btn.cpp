@@ -60,9 +60,10 @@ void CPngListBtn::Paint(Picture& frame) {
   AlphaBlend(buffer, Point{0, 0}, *face, whole);
 
   if (!caption_.empty()) {
-    const int cx = captionText_.measure ? captionText_.measure(fontHeight, fontWeight, caption_) : 0;
     if (captionText_.draw) captionText_.draw(buffer, whole, fontHeight, color, caption_);
     if (iconRect_.left > -1) {
+      // Measured only to place the icon beside it: a measure loads the installed face.
+      const int cx = captionText_.measure ? captionText_.measure(fontHeight, fontWeight, caption_) : 0;
       const int iw = iconRect_.Width();
       const int ih = iconRect_.Height();
       const Point at{(w - iw - cx) / 2 - 3, (h - ih) / 2};

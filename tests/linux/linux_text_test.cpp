@@ -1,4 +1,5 @@
 // The pango/cairo text backend drawing real glyphs into the core's picture.
+#include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -132,6 +133,29 @@ TEST(LinuxText, UsesTheFontFilesFamilyAndFallsBackWithoutIt) {
     EXPECT_LT(narrow.Width(), wideRow.Width() / 2) << Utf16ToUtf8(fallback);
   }
   std::system(("rm -rf '" + std::string(folder) + "'").c_str());
+}
+
+// A desktop loads the fontconfig configuration again when fonts are installed; the
+// font file is then added to the new one with the next text.
+TEST(LinuxText, TheFontFileIsAddedAgainToAReloadedConfiguration) {
+  const auto added = [] {
+    FcFontSet* fonts = FcConfigGetFonts(nullptr, FcSetApplication);
+    for (int i = 0; fonts != nullptr && i < fonts->nfont; ++i) {
+      FcChar8* file = nullptr;
+      if (FcPatternGetString(fonts->fonts[i], FC_FILE, 0, &file) == FcResultMatch &&
+          Utf8ToUtf16(reinterpret_cast<const char*>(file)) == kMonoFont)
+        return true;
+    }
+    return false;
+  };
+  LinuxTextRenderer renderer;
+  const Rect rect{0, 0, 240, 100};
+  ASSERT_TRUE(Draw(renderer, u"H", rect, TextAlign::kNear, 0xFFFFFF).Any());
+  EXPECT_TRUE(added());
+  ASSERT_TRUE(FcInitReinitialize());
+  ASSERT_FALSE(added());
+  ASSERT_TRUE(Draw(renderer, u"H", rect, TextAlign::kNear, 0xFFFFFF).Any());
+  EXPECT_TRUE(added());
 }
 
 TEST(LinuxText, EmSizeIsInPixels) {

@@ -149,6 +149,27 @@ TEST(CPngListBtnPaint, IconPlacedFromTheMeasuredCaptionWidth) {
   }
 }
 
+// The caption is measured only to place an icon: a button without one never asks
+// for the installed face, whose loading would slow the first paint.
+TEST(CPngListBtnPaint, CaptionIsMeasuredOnlyToPlaceAnIcon) {
+  for (const bool withIcon : {false, true}) {
+    LayerFixture f;
+    CPngListBtn button;
+    f.layer.Add(button);
+    button.MoveWindow(kButtonRect);
+    button.SetPictures(Solid(60, 30, kRed), Solid(60, 30, kGreen), Solid(60, 30, kBlue), Solid(60, 30, kGray));
+    if (withIcon)
+      button.SetIcons(Solid(kIconW, kIconH, kYellow), Solid(kIconW, kIconH, kCyan), Solid(kIconW, kIconH, kMagenta));
+    int drawn = 0, measured = 0;
+    button.SetCaptionText({[&drawn](Picture&, const Rect&, int, uint32_t, const WString&) { ++drawn; },
+                           [&measured](int, int, const WString&) { return ++measured, 20; }});
+    button.SetText(u"abcd", 0, -1);
+    f.PaintAll();
+    EXPECT_EQ(drawn, 1) << withIcon;
+    EXPECT_EQ(measured, withIcon ? 1 : 0) << withIcon;
+  }
+}
+
 TEST(CPngListBtnPaint, EmptyCaptionDrawsNeitherCaptionNorIcon) {
   ButtonFixture f(u"");
   const Picture frame = f.PaintAll();

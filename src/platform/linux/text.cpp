@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
+#include <utility>
 
 namespace {
 
@@ -39,6 +41,20 @@ std::string FirstFamily(const std::string& path) {
   return family;
 }
 
+// A font file added to the process's configuration, with its first family; the
+// configuration is referenced, so that another one loaded in its place (a desktop
+// reloads it when fonts are installed) is never taken for it.
+struct AddedFont {
+  std::string family;
+  FcConfig* config = nullptr;
+};
+
+// The font files added so far, by device and inode.
+std::map<std::pair<unsigned long long, unsigned long long>, AddedFont>& AddedFonts() {
+  static auto* added = new std::map<std::pair<unsigned long long, unsigned long long>, AddedFont>();
+  return *added;
+}
+
 }  // namespace
 
 LinuxTextRenderer::~LinuxTextRenderer() {
@@ -47,14 +63,14 @@ LinuxTextRenderer::~LinuxTextRenderer() {
   if (fontMap_ != nullptr) g_object_unref(fontMap_);
 }
 
+bool LinuxTextRenderer::Startup() {
+  LoadFonts();
+  return true;
+}
+
 void LinuxTextRenderer::LoadFonts() {
   if (fontMap_ != nullptr) return;
   fontMap_ = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
-  FcConfig* config = FcInitLoadConfigAndFonts();
-  if (config != nullptr) {
-    pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(fontMap_), config);
-    FcConfigDestroy(config);  // the font map holds its own reference
-  }
   pageContext_ = NewPageContext(fontMap_);
   captionContext_ = pango_font_map_create_context(fontMap_);
 }
@@ -66,16 +82,21 @@ std::string LinuxTextRenderer::FamilyOf(const WString& fontFile) {
   // Not remembered when missing: the file may appear later, and asking again costs one failed stat.
   if (path.empty() || stat(path.c_str(), &identity) != 0) return kFallbackFamily;
   const std::pair<unsigned long long, unsigned long long> key{identity.st_dev, identity.st_ino};
-  const auto known = families_.find(key);
-  if (known != families_.end()) return known->second;
-  std::string family = FirstFamily(path);
-  FcConfig* config = pango_fc_font_map_get_config(PANGO_FC_FONT_MAP(fontMap_));
-  if (family.empty() || config == nullptr ||
-      !FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(path.c_str())))
-    family = kFallbackFamily;
+  // The process's configuration, which Pango loads anyway: one of our own would read the
+  // system's configuration and font caches a second time. Asking the font map for it
+  // waits until Pango's thread has loaded it.
+  pango_fc_font_map_get_config(PANGO_FC_FONT_MAP(fontMap_));
+  FcConfig* current = FcConfigGetCurrent();
+  AddedFont& added = AddedFonts()[key];
+  if (added.config == current) return added.family;
+  added.family = FirstFamily(path);
+  if (added.family.empty() || !FcConfigAppFontAddFile(current, reinterpret_cast<const FcChar8*>(path.c_str())))
+    added.family = kFallbackFamily;
   else
     pango_fc_font_map_config_changed(PANGO_FC_FONT_MAP(fontMap_));
-  return families_[key] = family;
+  if (added.config != nullptr) FcConfigDestroy(added.config);
+  added.config = FcConfigReference(current);
+  return added.family;
 }
 
 void LinuxTextRenderer::RenderText(Picture& target, const TextStyle& style, const Rect& layout, const WString& text) {

@@ -1,8 +1,6 @@
 #pragma once
 
-#include <map>
 #include <string>
-#include <utility>
 
 #include "platform/text_renderer.h"
 
@@ -11,11 +9,14 @@ typedef struct _PangoFontMap PangoFontMap;
 
 // Pango and cairo drawing into the core's picture (a cairo ARGB32 surface over its
 // bytes). One font map serves page texts and caption measures: the system's fonts
-// plus the skin's font files, in a private fontconfig configuration that nothing
-// else sees, so a file is never installed for the user and its first family is
-// found by name. It is loaded once, on the first text. A font file is added once,
-// known by its identity (device and inode), so that two spellings of its path
-// share it. A missing file, or one that is no font, draws in "Sans".
+// plus the skin's font files, added to the process's fontconfig configuration (the
+// one Pango loads on its own thread for every font map, so it is read once) and
+// never installed for the user; a file's first family is found by name. The font
+// map is made by Startup, so that the configuration loads while the window is
+// being built. A font file is added once to each configuration the process loads,
+// known by its identity (device and inode), so that two spellings of its path share
+// it. A missing file, or one that is no font, draws in "Sans". Texts are drawn on
+// one thread.
 class LinuxTextRenderer : public TextRenderer {
  public:
   LinuxTextRenderer() = default;
@@ -23,7 +24,7 @@ class LinuxTextRenderer : public TextRenderer {
   LinuxTextRenderer& operator=(const LinuxTextRenderer&) = delete;
   ~LinuxTextRenderer() override;
 
-  bool Startup() override { return true; }
+  bool Startup() override;
   void Shutdown() override {}
   void RenderText(Picture& target, const TextStyle& style, const Rect& layout, const WString& text) override;
   int MeasureCaptionWidth(const WString& faceName, int height, int weight, const WString& text) override;
@@ -36,5 +37,4 @@ class LinuxTextRenderer : public TextRenderer {
   PangoFontMap* fontMap_ = nullptr;
   PangoContext* pageContext_ = nullptr;     // grey anti-aliasing, slight hinting, unhinted metrics
   PangoContext* captionContext_ = nullptr;  // the toolkit's default options, as a caption is laid out
-  std::map<std::pair<unsigned long long, unsigned long long>, std::string> families_;  // by device and inode
 };

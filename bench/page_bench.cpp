@@ -50,7 +50,7 @@ void FirstMainPageFromCold(benchmark::State& state) {
     CNuvexDlg dialog(bench.platform, bench.values, bench.log, [] {});
     dialog.LoadSkin();
     Picture frame(599, 399);
-    dialog.OnPaint(frame, Rect{0, 0, 599, 399});
+    dialog.OnPaint(frame, Rect{0, 0, 599, 399}, DeviceScale{});
     benchmark::DoNotOptimize(frame.Data());
   }
 }
@@ -82,7 +82,7 @@ void FullPagePaint(benchmark::State& state) {
   if (state.range(0) >= 2) dialog.BeginUpdate();
   state.SetLabel(state.range(0) == 0 ? "main" : state.range(0) == 1 ? "update" : "updating");
   Picture frame(599, 399);
-  for (auto _ : state) dialog.OnPaint(frame, Rect{0, 0, 599, 399});
+  for (auto _ : state) dialog.OnPaint(frame, Rect{0, 0, 599, 399}, DeviceScale{});
   benchmark::DoNotOptimize(frame.Data());
 }
 BENCHMARK(FullPagePaint)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
@@ -95,7 +95,7 @@ void PercentageAreaRepaint(benchmark::State& state) {
   dialog.OnCommand(0, &dialog.NextButton());
   dialog.BeginUpdate();
   Picture frame(599, 399);
-  for (auto _ : state) dialog.OnPaint(frame, kPercentageArea);
+  for (auto _ : state) dialog.OnPaint(frame, kPercentageArea, DeviceScale{});
   benchmark::DoNotOptimize(frame.Data());
 }
 BENCHMARK(PercentageAreaRepaint)->Unit(benchmark::kMicrosecond);

@@ -16,6 +16,7 @@ void CBitmapBtn::SetPictures(const Picture& normal, const Picture& over, const P
   CropBitmap(over_, over, size);
   CropBitmap(down_, down, size);
   CropBitmap(disable_, disable, size);
+  scaled_.Clear();
   Invalidate();
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "controls/control.h"
+#include "controls/scaled_copies.h"
 #include "platform/picture.h"
 #include "platform/wtext.h"
 
@@ -53,6 +54,8 @@ class CBitmapBtn : public Control {
   Picture disable_;
   WString caption_;
   int textMargin_ = 0;
+  // The pictures at the frame's density; cleared whenever one of them changes.
+  ScaledCopies scaled_;
 
  private:
   void PushButtonMove(Point at);

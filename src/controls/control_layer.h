@@ -31,8 +31,9 @@ class ControlLayer {
   bool OnKey(const KeyEvent& key);
   void OnActivate(bool active);
   void OnCaptureLost();
-  // Paints every visible control that meets `dirty` over the dialog's frame.
-  void Paint(Picture& frame, const Rect& dirty);
+  // Paints every visible control that meets `dirty` over the dialog's frame of
+  // device pixels at `scale`.
+  void Paint(Picture& frame, const Rect& dirty, const DeviceScale& scale = DeviceScale{});
 
   // For the controls.
   Control* Capture() const { return capture_; }

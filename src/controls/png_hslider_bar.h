@@ -3,7 +3,9 @@
 // proposes a neighbouring value to the owner.
 #pragma once
 
+#include "controls/background_piece.h"
 #include "controls/control.h"
+#include "controls/scaled_copies.h"
 #include "controls/tip_dlg.h"
 #include "platform/picture.h"
 
@@ -21,6 +23,8 @@ class CPngHSliderBar : public Control {
                         bool top);
   // The piece of the dialog's background under the layout rectangle.
   void SetBackground(const Picture& dialogBackground);
+  // The piece of the dialog's background at `scale` (given whole) under the layout rectangle.
+  void SetDeviceBackground(const Picture& deviceBackground, const DeviceScale& scale);
 
   int Pos() const { return value_; }
   // The owner's direct write: not limited to the range; the owner repaints.
@@ -33,7 +37,7 @@ class CPngHSliderBar : public Control {
   bool Hovered() const { return hover_ != 0; }
   const CTipDlg& TipWindow() const { return tip_; }
 
-  void Paint(Picture& frame) override;
+  void Paint(Picture& frame, const DeviceScale& scale) override;
   void OnMouseMove(Point at, bool leftDown) override;
   void OnLeftDown(Point at, bool doubleClick) override;
   bool OnMouseWheel(Point at, int delta) override;
@@ -58,7 +62,9 @@ class CPngHSliderBar : public Control {
   int maximum_ = 10;
   int hover_ = 0;
   CTipDlg tip_;
-  Picture background_;
+  BackgroundPiece background_;
+  // The pictures at the frame's density; cleared whenever one of them changes.
+  ScaledCopies scaled_;
 };
 
 // The slider's position arithmetic: trunc((span / (maximum - minimum)) * (value -

@@ -13,8 +13,12 @@ bool CPngListBtn::SetText(const WString& caption, int textMargin, int itemNumber
   return true;
 }
 
+void CPngListBtn::SetDeviceBackground(const Picture& deviceBackground, const DeviceScale& scale) {
+  background_.SetDevice(deviceBackground, WindowRect(), scale);
+}
+
 void CPngListBtn::SetBackground(const Picture& dialogBackground) {
-  CropBitmap(background_, dialogBackground, WindowRect());
+  background_.Set(dialogBackground, WindowRect());
   Invalidate();
 }
 
@@ -25,16 +29,22 @@ void CPngListBtn::SetIcons(const Picture& normal, const Picture& over, const Pic
   CropBitmap(downIcon_, down, size);
   iconGap_ = 0;
   iconRect_ = size;
+  scaled_.Clear();
   Invalidate();
 }
 
-void CPngListBtn::Paint(Picture& frame) {
+// Composed in logical pixels and mapped to the device: each picture is drawn at
+// its rectangle's device image, the caption laid out at the scaled size.
+void CPngListBtn::Paint(Picture& frame, const DeviceScale& scale) {
   const int w = Width();
   const int h = Height();
-  Picture buffer = CreateDib32(w, h);
+  const Rect place = scale.ToDevice(WindowRect());
+  const int dw = place.Width();
+  const int dh = place.Height();
+  Picture buffer = CreateDib32(dw, dh);
   if (buffer.IsEmpty()) return;
-  const Rect whole{0, 0, w, h};
-  CopyPicture(buffer, Point{0, 0}, background_, whole);
+  const Rect whole{0, 0, dw, dh};
+  CopyPicture(buffer, Point{0, 0}, background_.At(scale, dw, dh), whole);
 
   const Picture* face = &normal_;
   uint32_t color = normalTextColor;
@@ -56,19 +66,24 @@ void CPngListBtn::Paint(Picture& frame) {
       break;
     case ButtonLook::kNormal: break;
   }
-  AlphaBlend(buffer, Point{0, 0}, *face, whole);
+  AlphaBlend(buffer, Point{0, 0}, scaled_.Get(*face, scale, dw, dh), whole);
 
   if (!caption_.empty()) {
     const int cx = captionText_.measure ? captionText_.measure(fontHeight, fontWeight, caption_) : 0;
-    if (captionText_.draw) captionText_.draw(buffer, whole, fontHeight, color, caption_);
+    if (captionText_.draw)
+      captionText_.draw(buffer, whole, static_cast<float>(fontHeight * scale.factor), color, caption_);
     if (iconRect_.left > -1) {
       const int iw = iconRect_.Width();
       const int ih = iconRect_.Height();
       const Point at{(w - iw - cx) / 2 - 3, (h - ih) / 2};
-      AlphaBlend(buffer, at, *icon, Rect{iconRect_.left, iconRect_.top, iconRect_.left + iw, iconRect_.top + ih});
+      // The icons are cropped to iconRect_, which starts at their origin.
+      const Rect iconPlace = scale.ToDevice(Rect{at.x, at.y, at.x + iw, at.y + ih});
+      AlphaBlend(buffer, Point{iconPlace.left, iconPlace.top},
+                 scaled_.Get(*icon, scale, iconPlace.Width(), iconPlace.Height()),
+                 Rect{0, 0, iconPlace.Width(), iconPlace.Height()});
     }
   }
-  CopyPicture(frame, Point{WindowRect().left, WindowRect().top}, buffer, whole);
+  CopyPicture(frame, Point{place.left, place.top}, buffer, whole);
 }
 
 void CPngListBtn::OnLeftDown(Point /*at*/, bool doubleClick) {

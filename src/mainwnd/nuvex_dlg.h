@@ -73,7 +73,8 @@ class CNuvexDlg : public WindowEvents, private ControlOwner {
   // needed once another page shows, and start-up does without them.
   void LoadLaterPictures();
   // Draws the page's texts and pictures; with a clip, only those that meet it.
-  void PaintPage(Picture& canvas, const Rect* clip = nullptr);
+  // The clip is logical; the canvas's pixels are device pixels at `scale`.
+  void PaintPage(Picture& canvas, const Rect* clip = nullptr, const DeviceScale& scale = DeviceScale{});
   const Picture& Background() const { return background_; }
 
   // File choice.
@@ -97,7 +98,7 @@ class CNuvexDlg : public WindowEvents, private ControlOwner {
   // WindowEvents
   void OnCreate() override;
   void OnInitDialog() override;
-  void OnPaint(Picture& frame, const Rect& dirty) override;
+  void OnPaint(Picture& frame, const Rect& dirty, const DeviceScale& scale) override;
   void OnMouseDown(Point client, MouseButton button, bool doubleClick) override;
   void OnMouseUp(Point client, MouseButton button) override;
   void OnMouseMove(Point client, bool leftDown) override;
@@ -151,6 +152,9 @@ class CNuvexDlg : public WindowEvents, private ControlOwner {
   void StopUpdateTimers();
   void ApplyProgressToBar();
 
+  // The background at the frame's density.
+  const Picture& BackgroundAt(const DeviceScale& scale);
+
   Platform& platform_;
   ProcessValues& values_;
   DiagnosticLog& log_;
@@ -161,6 +165,10 @@ class CNuvexDlg : public WindowEvents, private ControlOwner {
   SkinFile skinFile_;
   SkinPainter skinPainter_;
   Picture background_;
+  WString backgroundPath_;
+  // The background at the density of the last frame painted at another than the unit scale.
+  Picture deviceBackground_;
+  double deviceBackgroundFactor_ = 0;
   // Presses, wheel turns, keys and device-change checks that came during a wait,
   // in the order they came; they run when the waits are over, as they would
   // after a blocking wait on this thread.

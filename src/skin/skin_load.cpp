@@ -24,6 +24,8 @@ void CNuvexDlg::LoadSkin() {
   PictureSize size;
   const WString backgroundPath = SkinsFolder() + skinFile_.GetString(u"MAINSCREENNEW", u"Main", u"");
   skinPainter_.LoadBackgroundPicture(backgroundPath, background_, &size);
+  backgroundPath_ = backgroundPath;
+  deviceBackgroundFactor_ = 0;
   if (background_.IsEmpty()) {
     // Without a background the skin gives no size; the template's keeps the window seen, moved and closed.
     const bool skinFileRead = platform_.files.ReadWholeFile(skinFile_.Path()).has_value();

@@ -20,7 +20,7 @@ class DragIconQuery : public WindowEvents {
     host_.EndModal(0);
   }
   void OnCreate() override {}
-  void OnPaint(Picture&, const Rect&) override {}
+  void OnPaint(Picture&, const Rect&, const DeviceScale&) override {}
   void OnMouseDown(Point, MouseButton, bool) override {}
   void OnMouseUp(Point, MouseButton) override {}
   void OnMouseMove(Point, bool) override {}

@@ -4,6 +4,7 @@
 // share from cold (a fresh text engine and decoder, as a new process has them).
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <future>
 #include <thread>
 
@@ -86,6 +87,37 @@ void FullPagePaint(benchmark::State& state) {
   benchmark::DoNotOptimize(frame.Data());
 }
 BENCHMARK(FullPagePaint)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+
+// A full paint of a page at a display scale (percent: 150 or 200), with the default
+// skin's pictures at twice the density. The counter "vs_unit" is its time over the
+// same page's paint at 96 DPI, timed in the same run.
+void ScaledFullPagePaint(benchmark::State& state) {
+  PageBench bench;
+  bench.values.currentUpdateType = DevDongle;
+  CNuvexDlg dialog(bench.platform, bench.values, bench.log, [] {});
+  dialog.LoadSkin();
+  if (state.range(0) >= 1) dialog.OnCommand(0, &dialog.NextButton());
+  if (state.range(0) >= 2) dialog.BeginUpdate();
+  const DeviceScale scale{state.range(1) / 100.0};
+  const auto timePaints = [&dialog](const DeviceScale& at, int count) {
+    Picture frame(at.ToDevice(599), at.ToDevice(399));
+    dialog.OnPaint(frame, Rect{0, 0, 599, 399}, at);  // the pictures of this density are made once
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < count; ++i) dialog.OnPaint(frame, Rect{0, 0, 599, 399}, at);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / count;
+  };
+  const double unit = timePaints(DeviceScale{}, 50);
+  Picture frame(scale.ToDevice(599), scale.ToDevice(399));
+  dialog.OnPaint(frame, Rect{0, 0, 599, 399}, scale);
+  const auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) dialog.OnPaint(frame, Rect{0, 0, 599, 399}, scale);
+  const double scaled =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / state.iterations();
+  benchmark::DoNotOptimize(frame.Data());
+  state.SetLabel(state.range(0) == 0 ? "main" : state.range(0) == 1 ? "update" : "updating");
+  state.counters["vs_unit"] = scaled / unit;
+}
+BENCHMARK(ScaledFullPagePaint)->ArgsProduct({{0, 1, 2}, {150, 200}})->Unit(benchmark::kMicrosecond);
 
 void PercentageAreaRepaint(benchmark::State& state) {
   PageBench bench;

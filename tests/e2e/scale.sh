@@ -93,10 +93,15 @@ plug dongle
 run_program >"$E2E_SCRATCH/program.out" 2>&1 &
 E2E_PID=$!
 E2E_WINDOW=$(wait_for_titled "$E2E_TITLE" 120) || fail "the program showed no window"
-wait_for_scaled_page main 30 || fail "the main page at $tag does not match its reference"
-window_origin
+# The window comes up at the dialog template's size; the skin load gives it the background's.
+for _ in $(seq 1 300); do
+  window_origin
+  [ "$E2E_WW" -eq "$(dev 599)" ] && [ "$E2E_WH" -eq "$(dev 399)" ] && break
+  sleep 0.1
+done
 [ "$E2E_WW" -eq "$(dev 599)" ] && [ "$E2E_WH" -eq "$(dev 399)" ] ||
   fail "the window is ${E2E_WW}x${E2E_WH} at $tag, not $(dev 599)x$(dev 399)"
+wait_for_scaled_page main 30 || fail "the main page at $tag does not match its reference"
 
 # The main page's instructions: drawn at this density they match the reference
 # taken at it, and differ from the 96-DPI page enlarged by a toolkit's filter.

@@ -124,11 +124,17 @@ WString HiResPath(const WString& path) {
 
 void SkinPainter::LoadPictureFor(const WString& path, const DeviceScale& scale, Picture& picture,
                                  bool background) const {
+  const auto load = [&](const WString& file) {
+    if (background)
+      LoadBackgroundPicture(file, picture);
+    else
+      LoadPicture(file, picture);
+  };
   if (WantsHiRes(scale)) {
-    background ? LoadBackgroundPicture(HiResPath(path), picture) : LoadPicture(HiResPath(path), picture);
+    load(HiResPath(path));
     if (!picture.IsEmpty()) return;
   }
-  background ? LoadBackgroundPicture(path, picture) : LoadPicture(path, picture);
+  load(path);
 }
 
 void SkinPainter::LoadPicture(const WString& path, Picture& picture, PictureSize* size) const {

@@ -43,9 +43,9 @@ const Picture& CNuvexDlg::BackgroundAt(const DeviceScale& scale) {
   if (scale.IsUnit() || background_.IsEmpty()) return background_;
   if (deviceBackgroundFactor_ == scale.factor) return deviceBackground_;
   Picture source;
-  if (WantsHiRes(scale)) skinPainter_.LoadPictureFor(backgroundPath_, scale, source, true);
+  if (WantsHiRes(scale)) skinPainter_.LoadBackgroundPicture(HiResPath(backgroundPath_), source);
   if (source.IsEmpty()) source = background_;
-  deviceBackground_ = CreateDib32(scale.ToDevice(background_.Width()), scale.ToDevice(background_.Height()));
+  deviceBackground_ = Picture(scale.ToDevice(background_.Width()), scale.ToDevice(background_.Height()));
   BlendScaled(deviceBackground_, Rect{0, 0, deviceBackground_.Width(), deviceBackground_.Height()}, source);
   deviceBackgroundFactor_ = scale.factor;
   for (CPngListBtn* button :

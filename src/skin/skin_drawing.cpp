@@ -122,19 +122,12 @@ WString HiResPath(const WString& path) {
   return twin;
 }
 
-void SkinPainter::LoadPictureFor(const WString& path, const DeviceScale& scale, Picture& picture,
-                                 bool background) const {
-  const auto load = [&](const WString& file) {
-    if (background)
-      LoadBackgroundPicture(file, picture);
-    else
-      LoadPicture(file, picture);
-  };
+void SkinPainter::LoadPictureFor(const WString& path, const DeviceScale& scale, Picture& picture) const {
   if (WantsHiRes(scale)) {
-    load(HiResPath(path));
+    LoadPicture(HiResPath(path), picture);
     if (!picture.IsEmpty()) return;
   }
-  load(path);
+  LoadPicture(path, picture);
 }
 
 void SkinPainter::LoadPicture(const WString& path, Picture& picture, PictureSize* size) const {

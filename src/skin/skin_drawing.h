@@ -69,7 +69,7 @@ class SkinPainter {
   void LoadBackgroundPicture(const WString& path, Picture& picture, PictureSize* size = nullptr) const;
   // The picture to draw for `path` at `scale`: its HiResPath twin above 1.5
   // device pixels per logical one where that decodes, else the picture itself.
-  void LoadPictureFor(const WString& path, const DeviceScale& scale, Picture& picture, bool background = false) const;
+  void LoadPictureFor(const WString& path, const DeviceScale& scale, Picture& picture) const;
 
   // The skin font file's path for page texts and for list button captions.
   WString PageFontFile() const;

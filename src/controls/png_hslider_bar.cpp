@@ -56,6 +56,20 @@ void CPngHSliderBar::SetThumbPictures(const Picture* normal, const Picture* over
   Invalidate();
 }
 
+void CPngHSliderBar::SetHiResPictures(const Picture& track, const Picture& filled, const Picture& disabled,
+                                      const Picture& thumbNormal, const Picture& thumbOver,
+                                      const Picture& thumbDisable) {
+  const Rect size{0, 0, 2 * Width(), 2 * Height()};
+  CropBitmap(track2x_, track, size);
+  CropBitmap(filledTrack2x_, filled, size);
+  CropBitmap(disabledTrack2x_, disabled, size);
+  CopyWhole(thumbNormal2x_, &thumbNormal);
+  CopyWhole(thumbOver2x_, &thumbOver);
+  CopyWhole(thumbDisable2x_, &thumbDisable);
+  scaled_.Clear();
+  Invalidate();
+}
+
 void CPngHSliderBar::SetDeviceBackground(const Picture& deviceBackground, const DeviceScale& scale) {
   background_.SetDevice(deviceBackground, WindowRect(), scale);
 }
@@ -85,26 +99,29 @@ void CPngHSliderBar::Paint(Picture& frame, const DeviceScale& scale) {
   const Rect whole{0, 0, dw, dh};
   CopyPicture(buffer, Point{0, 0}, background_.At(scale, dw, dh), whole);
   if (enabled_ == 0) {
-    AlphaBlend(buffer, Point{0, 0}, scaled_.Get(disabledTrack_, scale, dw, dh), whole);
+    AlphaBlend(buffer, Point{0, 0}, scaled_.Get(disabledTrack_, disabledTrack2x_, scale, dw, dh), whole);
   } else {
     const int x = SliderOffset(w - thumbWidth_, value_, minimum_, maximum_);
     const int trackLeft = scale.ToDevice(x);
-    AlphaBlend(buffer, Point{trackLeft, 0}, scaled_.Get(track_, scale, dw, dh), Rect{trackLeft, 0, dw, dh});
+    AlphaBlend(buffer, Point{trackLeft, 0}, scaled_.Get(track_, track2x_, scale, dw, dh), Rect{trackLeft, 0, dw, dh});
     const int filled = scale.ToDevice(x + thumbWidth_ / 2);
-    AlphaBlend(buffer, Point{0, 0}, scaled_.Get(filledTrack_, scale, dw, dh), Rect{0, 0, filled, dh});
+    AlphaBlend(buffer, Point{0, 0}, scaled_.Get(filledTrack_, filledTrack2x_, scale, dw, dh), Rect{0, 0, filled, dh});
   }
   const int tx = SliderOffset(layout_.Width() - thumbWidth_, value_, minimum_, maximum_);
   // The thumb sits on the top edge; the slider is always made with the top flag.
   const int ty = 0;
   const Picture* thumb = &thumbNormal_;
+  const Picture* thumb2x = &thumbNormal2x_;
   if (enabled_ == 0) {
     thumb = &thumbDisable_;
+    thumb2x = &thumbDisable2x_;
   } else if (hover_ == 1) {
     thumb = &thumbOver_;
+    thumb2x = &thumbOver2x_;
   }
   const Rect thumbPlace = scale.ToDevice(Rect{tx, ty, tx + thumbWidth_, ty + thumbHeight_});
   AlphaBlend(buffer, Point{thumbPlace.left, thumbPlace.top},
-             scaled_.Get(*thumb, scale, thumbPlace.Width(), thumbPlace.Height()),
+             scaled_.Get(*thumb, *thumb2x, scale, thumbPlace.Width(), thumbPlace.Height()),
              Rect{0, 0, thumbPlace.Width(), thumbPlace.Height()});
   CopyPicture(frame, Point{place.left, place.top}, buffer, whole);
 }

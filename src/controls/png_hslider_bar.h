@@ -21,6 +21,11 @@ class CPngHSliderBar : public Control {
   // (an empty one empties the thumb). The thumb's size is the normal thumb's.
   void SetThumbPictures(const Picture* normal, const Picture* over, const Picture* down, const Picture* disable,
                         bool top);
+  // The twins drawn at twice the density of the track pictures (cropped to twice
+  // the slider's size) and of the thumbs a paint shows; frames that want such
+  // pictures draw them instead.
+  void SetHiResPictures(const Picture& track, const Picture& filled, const Picture& disabled,
+                        const Picture& thumbNormal, const Picture& thumbOver, const Picture& thumbDisable);
   // The piece of the dialog's background under the layout rectangle.
   void SetBackground(const Picture& dialogBackground);
   // The piece of the dialog's background at `scale` (given whole) under the layout rectangle.
@@ -53,6 +58,12 @@ class CPngHSliderBar : public Control {
   Picture thumbOver_;
   Picture thumbDown_;
   Picture thumbDisable_;
+  Picture track2x_;
+  Picture filledTrack2x_;
+  Picture disabledTrack2x_;
+  Picture thumbNormal2x_;
+  Picture thumbOver2x_;
+  Picture thumbDisable2x_;
   int enabled_ = 1;
   int thumbWidth_ = 0;
   int thumbHeight_ = 0;

@@ -35,6 +35,15 @@ void CPngListBtn::SetIcons(const Picture& normal, const Picture& over, const Pic
 
 // Composed in logical pixels and mapped to the device: each picture is drawn at
 // its rectangle's device image, the caption laid out at the scaled size.
+void CPngListBtn::SetHiResIcons(const Picture& normal, const Picture& over, const Picture& down) {
+  const Rect size{0, 0, 2 * iconRect_.Width(), 2 * iconRect_.Height()};
+  CropBitmap(normalIcon2x_, normal, size);
+  CropBitmap(overIcon2x_, over, size);
+  CropBitmap(downIcon2x_, down, size);
+  scaled_.Clear();
+  Invalidate();
+}
+
 void CPngListBtn::Paint(Picture& frame, const DeviceScale& scale) {
   const int w = Width();
   const int h = Height();
@@ -47,26 +56,33 @@ void CPngListBtn::Paint(Picture& frame, const DeviceScale& scale) {
   CopyPicture(buffer, Point{0, 0}, background_.At(scale, dw, dh), whole);
 
   const Picture* face = &normal_;
+  const Picture* face2x = &normal2x_;
   uint32_t color = normalTextColor;
   const Picture* icon = &normalIcon_;
+  const Picture* icon2x = &normalIcon2x_;
   switch (ButtonLookOf(IsEnabled(), Pressed(), Hovered())) {
     case ButtonLook::kDisabled:
       face = &disable_;
+      face2x = &disable2x_;
       color = disabledTextColor;
       break;
     case ButtonLook::kPressed:
       face = &down_;
+      face2x = &down2x_;
       color = downTextColor;
       icon = &downIcon_;
+      icon2x = &downIcon2x_;
       break;
     case ButtonLook::kOver:
       face = &over_;
+      face2x = &over2x_;
       color = overTextColor;
       icon = &overIcon_;
+      icon2x = &overIcon2x_;
       break;
     case ButtonLook::kNormal: break;
   }
-  AlphaBlend(buffer, Point{0, 0}, scaled_.Get(*face, scale, dw, dh), whole);
+  AlphaBlend(buffer, Point{0, 0}, scaled_.Get(*face, *face2x, scale, dw, dh), whole);
 
   if (!caption_.empty()) {
     const int cx = captionText_.measure ? captionText_.measure(fontHeight, fontWeight, caption_) : 0;
@@ -79,7 +95,7 @@ void CPngListBtn::Paint(Picture& frame, const DeviceScale& scale) {
       // The icons are cropped to iconRect_, which starts at their origin.
       const Rect iconPlace = scale.ToDevice(Rect{at.x, at.y, at.x + iw, at.y + ih});
       AlphaBlend(buffer, Point{iconPlace.left, iconPlace.top},
-                 scaled_.Get(*icon, scale, iconPlace.Width(), iconPlace.Height()),
+                 scaled_.Get(*icon, *icon2x, scale, iconPlace.Width(), iconPlace.Height()),
                  Rect{0, 0, iconPlace.Width(), iconPlace.Height()});
     }
   }

@@ -21,6 +21,8 @@ class CPngListBtn : public CBitmapBtnEx {
   void SetDeviceBackground(const Picture& deviceBackground, const DeviceScale& scale);
   // The icon's size is the normal icon's; each icon is cropped to it.
   void SetIcons(const Picture& normal, const Picture& over, const Picture& down);
+  // Their twins drawn at twice the density, cropped to twice the icon's size; set after SetIcons.
+  void SetHiResIcons(const Picture& normal, const Picture& over, const Picture& down);
   void SetCaptionText(CaptionText captionText) { captionText_ = std::move(captionText); }
 
   void Paint(Picture& frame, const DeviceScale& scale) override;
@@ -33,6 +35,9 @@ class CPngListBtn : public CBitmapBtnEx {
   Picture normalIcon_;
   Picture overIcon_;
   Picture downIcon_;
+  Picture normalIcon2x_;
+  Picture overIcon2x_;
+  Picture downIcon2x_;
   int iconGap_ = 0;
   // The button has an icon exactly when left > -1.
   Rect iconRect_{-1, 0, 0, 0};

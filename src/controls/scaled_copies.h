@@ -14,6 +14,11 @@ class ScaledCopies {
   // `source` drawn at width x height of a frame at `scale`: `source` itself at
   // the unit scale, at its own size or when empty, else its scaled copy.
   const Picture& Get(const Picture& source, const DeviceScale& scale, int width, int height);
+  // The same for a picture with a twin drawn at twice the density: the twin
+  // where the scale wants it and one is set, else the picture.
+  const Picture& Get(const Picture& source, const Picture& twin, const DeviceScale& scale, int width, int height) {
+    return Get(scale.WantsHiRes() && !twin.IsEmpty() ? twin : source, scale, width, height);
+  }
   // Forgets every copy; called whenever a picture the copies came from changes.
   void Clear() { copies_.clear(); }
 

@@ -177,6 +177,9 @@ class CNuvexDlg : public WindowEvents, private ControlOwner {
   PageId page_ = PGMAIN;
   bool controlsBuilt_ = false;
   std::vector<std::function<void(PictureCache&)>> laterPictures_;
+  // Load the controls' pictures drawn at twice the density; run once, at the
+  // first frame that wants them.
+  std::vector<std::function<void(PictureCache&)>> hiResPictures_;
   WString chosenFile_;
 
   uint32_t pollGeneration_ = 0;

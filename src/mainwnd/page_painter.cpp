@@ -38,16 +38,22 @@ void CNuvexDlg::OnPaint(Picture& frame, const Rect& dirty, const DeviceScale& sc
 
 // Made once per density: the background's twin drawn at twice the density where
 // the skin has one and the density asks for it, scaled to the background's
-// device size; the controls take their pieces of it.
+// device size; the controls take their pieces of it. The first density that asks
+// for such twins loads the controls' ones too.
 const Picture& CNuvexDlg::BackgroundAt(const DeviceScale& scale) {
   if (scale.IsUnit() || background_.IsEmpty()) return background_;
   if (deviceBackgroundFactor_ == scale.factor) return deviceBackground_;
   Picture source;
-  if (WantsHiRes(scale)) skinPainter_.LoadBackgroundPicture(HiResPath(backgroundPath_), source);
+  if (scale.WantsHiRes()) skinPainter_.LoadBackgroundPicture(HiResPath(backgroundPath_), source);
   if (source.IsEmpty()) source = background_;
   deviceBackground_ = Picture(scale.ToDevice(background_.Width()), scale.ToDevice(background_.Height()));
   BlendScaled(deviceBackground_, Rect{0, 0, deviceBackground_.Width(), deviceBackground_.Height()}, source);
   deviceBackgroundFactor_ = scale.factor;
+  if (scale.WantsHiRes() && !hiResPictures_.empty()) {
+    PictureCache cache;
+    for (const auto& load : hiResPictures_) load(cache);
+    hiResPictures_.clear();
+  }
   for (CPngListBtn* button :
        {&minimizeButton_, &closeButton_, &nextButton_, &updateButton_, &doneButton_, &backButton_, &fileButton_})
     button->SetDeviceBackground(deviceBackground_, scale);

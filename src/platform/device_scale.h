@@ -29,6 +29,10 @@ struct DeviceScale {
                 ToLogical(device.bottom - 1) + 1};
   }
 
+  // Whether pictures drawn at twice the density (a skin's "@2x" twins) serve
+  // frames at this scale better than the plain ones.
+  bool WantsHiRes() const { return factor > 1.5; }
+
  private:
   static int Clamp(double value) {
     constexpr double kLimit = 1 << 30;

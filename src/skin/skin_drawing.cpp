@@ -123,7 +123,7 @@ WString HiResPath(const WString& path) {
 }
 
 void SkinPainter::LoadPictureFor(const WString& path, const DeviceScale& scale, Picture& picture) const {
-  if (WantsHiRes(scale)) {
+  if (scale.WantsHiRes()) {
     LoadPicture(HiResPath(path), picture);
     if (!picture.IsEmpty()) return;
   }

@@ -96,9 +96,6 @@ Rect TextReach(const Rect& layout, const Picture& canvas);
 // (the "@2x" goes before the last extension of the file name, or at its end).
 WString HiResPath(const WString& path);
 
-// Whether a frame at `scale` draws a picture's twin drawn at twice the density.
-inline bool WantsHiRes(const DeviceScale& scale) { return scale.factor > 1.5; }
-
 // Whether the two rectangles share a pixel.
 bool Intersects(const Rect& a, const Rect& b);
 

@@ -23,10 +23,12 @@ class ScaledPaint : public ::testing::Test {
     values_.moduleDirectory = fake_skin::kModule;
   }
 
-  // Twins drawn at twice the density: a background of blue 50, a logo of blue 100.
+  // Twins drawn at twice the density: a background of blue 50, a logo and the
+  // big buttons' normal face (which stands in for their other states) of blue 100.
   void AddHiResTwins() {
     for (const auto& [name, picture] : {std::pair<WString, Picture>{u"background@2x.png", Blue(1200, 800, 50)},
-                                        std::pair<WString, Picture>{u"logo@2x.png", Blue(56, 56, 100)}}) {
+                                        std::pair<WString, Picture>{u"logo@2x.png", Blue(56, 56, 100)},
+                                        std::pair<WString, Picture>{u"button_normal@2x.png", Blue(16, 16, 100)}}) {
       fake_.files.AddFile(fake_skin::kSkins + name, "png");
       fake_.images.AddPicture(fake_skin::kSkins + name, picture);
     }
@@ -95,13 +97,14 @@ TEST_F(ScaledPaint, PicturesAtTwiceTheDensityAreUsedAboveOneAndAHalf) {
   const struct {
     double factor;
     uint8_t background;
-    uint8_t logo;
+    uint8_t logo;  // and the big buttons' faces
   } cases[] = {{1.0, 0, 200}, {1.5, 0, 200}, {1.75, 50, 100}, {2.0, 50, 100}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.factor);
     const DeviceScale scale{c.factor};
     CNuvexDlg dialog(fake_.platform, values_, log_, [] {});
     dialog.LoadSkin();
+    dialog.ShowPageControls();
     const Picture frame = PaintWhole(dialog, scale);
     const Rect logo = scale.ToDevice(Rect{14, 10, 42, 38});
     EXPECT_EQ(At(frame, (logo.left + logo.right) / 2, (logo.top + logo.bottom) / 2)[0], c.logo);
@@ -109,6 +112,8 @@ TEST_F(ScaledPaint, PicturesAtTwiceTheDensityAreUsedAboveOneAndAHalf) {
     // Inside the Next button, away from its face: the button's piece of the background.
     const Rect next = scale.ToDevice(Rect{444, 306, 584, 346});
     EXPECT_EQ(At(frame, next.right - 3, next.bottom - 3)[0], c.background);
+    // Its (disabled) face: 8 x 8 logical pixels in its top-left corner.
+    EXPECT_EQ(At(frame, next.left + 3, next.top + 3)[0], c.logo);
   }
 }
 

@@ -33,8 +33,6 @@ void CPngListBtn::SetIcons(const Picture& normal, const Picture& over, const Pic
   Invalidate();
 }
 
-// Composed in logical pixels and mapped to the device: each picture is drawn at
-// its rectangle's device image, the caption laid out at the scaled size.
 void CPngListBtn::SetHiResIcons(const Picture& normal, const Picture& over, const Picture& down) {
   const Rect size{0, 0, 2 * iconRect_.Width(), 2 * iconRect_.Height()};
   CropBitmap(normalIcon2x_, normal, size);
@@ -44,6 +42,8 @@ void CPngListBtn::SetHiResIcons(const Picture& normal, const Picture& over, cons
   Invalidate();
 }
 
+// Composed in logical pixels and mapped to the device: each picture is drawn at
+// its rectangle's device image, the caption laid out at the scaled size.
 void CPngListBtn::Paint(Picture& frame, const DeviceScale& scale) {
   const int w = Width();
   const int h = Height();

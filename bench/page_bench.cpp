@@ -73,15 +73,20 @@ void FirstTextFromCold(benchmark::State& state) {
 }
 BENCHMARK(FirstTextFromCold)->Unit(benchmark::kMillisecond);
 
+// The page of the benchmark's first argument: the main page (0), then the update
+// page (1), then the updating page (2), reached as an owner does.
+void ReachPage(CNuvexDlg& dialog, benchmark::State& state) {
+  dialog.LoadSkin();
+  if (state.range(0) >= 1) dialog.OnCommand(0, &dialog.NextButton());
+  if (state.range(0) >= 2) dialog.BeginUpdate();
+  state.SetLabel(state.range(0) == 0 ? "main" : state.range(0) == 1 ? "update" : "updating");
+}
+
 void FullPagePaint(benchmark::State& state) {
   PageBench bench;
   bench.values.currentUpdateType = DevDongle;
   CNuvexDlg dialog(bench.platform, bench.values, bench.log, [] {});
-  dialog.LoadSkin();
-  // The main page, then the update page, then the updating page, reached as an owner does.
-  if (state.range(0) >= 1) dialog.OnCommand(0, &dialog.NextButton());
-  if (state.range(0) >= 2) dialog.BeginUpdate();
-  state.SetLabel(state.range(0) == 0 ? "main" : state.range(0) == 1 ? "update" : "updating");
+  ReachPage(dialog, state);
   Picture frame(599, 399);
   for (auto _ : state) dialog.OnPaint(frame, Rect{0, 0, 599, 399}, DeviceScale{});
   benchmark::DoNotOptimize(frame.Data());
@@ -95,9 +100,7 @@ void ScaledFullPagePaint(benchmark::State& state) {
   PageBench bench;
   bench.values.currentUpdateType = DevDongle;
   CNuvexDlg dialog(bench.platform, bench.values, bench.log, [] {});
-  dialog.LoadSkin();
-  if (state.range(0) >= 1) dialog.OnCommand(0, &dialog.NextButton());
-  if (state.range(0) >= 2) dialog.BeginUpdate();
+  ReachPage(dialog, state);
   const DeviceScale scale{state.range(1) / 100.0};
   const auto timePaints = [&dialog](const DeviceScale& at, int count) {
     Picture frame(at.ToDevice(599), at.ToDevice(399));
@@ -114,7 +117,6 @@ void ScaledFullPagePaint(benchmark::State& state) {
   const double scaled =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / state.iterations();
   benchmark::DoNotOptimize(frame.Data());
-  state.SetLabel(state.range(0) == 0 ? "main" : state.range(0) == 1 ? "update" : "updating");
   state.counters["vs_unit"] = scaled / unit;
 }
 BENCHMARK(ScaledFullPagePaint)->ArgsProduct({{0, 1, 2}, {150, 200}})->Unit(benchmark::kMicrosecond);

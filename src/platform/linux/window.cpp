@@ -65,6 +65,7 @@ int LinuxWindowHost::RunModal(WindowEvents& events, int width, int height) {
 
   g_signal_connect(canvas_, "draw", G_CALLBACK(OnDraw), this);
   g_signal_connect(canvas_, "notify::scale-factor", G_CALLBACK(OnScaleFactor), this);
+  g_signal_connect(gtk_widget_get_settings(window_), "notify::gtk-xft-dpi", G_CALLBACK(OnFontResolution), this);
   g_signal_connect(canvas_, "button-press-event", G_CALLBACK(OnButtonPress), this);
   g_signal_connect(canvas_, "button-release-event", G_CALLBACK(OnButtonRelease), this);
   g_signal_connect(canvas_, "motion-notify-event", G_CALLBACK(OnMotion), this);
@@ -92,6 +93,7 @@ int LinuxWindowHost::RunModal(WindowEvents& events, int width, int height) {
 
   for (const auto& timer : timers_) g_source_remove(timer.second);
   timers_.clear();
+  g_signal_handlers_disconnect_by_data(gtk_widget_get_settings(window_), this);
   gtk_widget_destroy(window_);
   window_ = canvas_ = nullptr;
   events_ = nullptr;
@@ -133,12 +135,17 @@ void LinuxWindowHost::EnableTaskbarControls() {
 void LinuxWindowHost::MoveWindow(const Rect& screenRect) {
   width_ = screenRect.Width() > 0 ? screenRect.Width() : 0;
   height_ = screenRect.Height() > 0 ? screenRect.Height() : 0;
+  ApplySize();
+  gtk_window_move(GTK_WINDOW(window_), screenRect.left, screenRect.top);
+}
+
+// The logical client size in GTK's units at the density now.
+void LinuxWindowHost::ApplySize() {
   density_ = DensityOf(window_);
   const int width = density_.units.ToDevice(width_);
   const int height = density_.units.ToDevice(height_);
   gtk_widget_set_size_request(canvas_, width, height);
   gtk_window_resize(GTK_WINDOW(window_), width > 0 ? width : 1, height > 0 ? height : 1);
-  gtk_window_move(GTK_WINDOW(window_), screenRect.left, screenRect.top);
   InvalidateAll();
 }
 
@@ -280,6 +287,11 @@ gboolean LinuxWindowHost::OnDraw(GtkWidget* widget, cairo_t* cr, gpointer self) 
 // The window moved to a screen of another density: the next frame is made at it.
 void LinuxWindowHost::OnScaleFactor(GtkWidget*, GParamSpec*, gpointer self) {
   static_cast<LinuxWindowHost*>(self)->InvalidateAll();
+}
+
+// The desktop changed its font resolution: the window takes its size at the new density.
+void LinuxWindowHost::OnFontResolution(GObject*, GParamSpec*, gpointer self) {
+  static_cast<LinuxWindowHost*>(self)->ApplySize();
 }
 
 gboolean LinuxWindowHost::OnButtonPress(GtkWidget*, GdkEventButton* event, gpointer self) {

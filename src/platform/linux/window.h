@@ -42,6 +42,8 @@ class LinuxWindowHost : public WindowHost {
  private:
   static gboolean OnDraw(GtkWidget* widget, cairo_t* cr, gpointer self);
   static void OnScaleFactor(GtkWidget* widget, GParamSpec* property, gpointer self);
+  static void OnFontResolution(GObject* settings, GParamSpec* property, gpointer self);
+  void ApplySize();
   static gboolean OnButtonPress(GtkWidget* widget, GdkEventButton* event, gpointer self);
   static gboolean OnButtonRelease(GtkWidget* widget, GdkEventButton* event, gpointer self);
   static gboolean OnMotion(GtkWidget* widget, GdkEventMotion* event, gpointer self);

@@ -8,12 +8,12 @@
 # Usage: scale.sh linux|wine PATH_TO_STAGED_EXECUTABLE
 set -u
 . "$(dirname "$0")/lib.sh"
+# A prefix of its own: the other scenarios keep theirs at 96 DPI whatever becomes of this run.
+[ "$1" = wine ] && export E2E_WINEPREFIX="${E2E_WINEPREFIX:-$HOME/.wine-ht40q-tests}-scale"
 e2e_setup "$1" "$2" scale
 
 if [ "$E2E_MODE" = wine ]; then
   E2E_SCALE=1.5 tag=1.5x
-  # The prefix is shared with the other scenarios: its resolution goes back to the default at the end.
-  trap 'wine reg delete "HKCU\\Control Panel\\Desktop" /v LogPixels /f >/dev/null 2>&1; e2e_teardown' EXIT
   wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1 ||
     fail "the prefix's resolution could not be set"
   wineserver -w

@@ -48,7 +48,7 @@ void BM_ListButtonPaint(benchmark::State& state) {
   button.SetText(u"Update", 0, -1);
   Picture frame(483, 328);
   for (auto _ : state) {
-    button.Paint(frame);
+    button.Paint(frame, DeviceScale{});
     benchmark::DoNotOptimize(frame.Data());
   }
 }
@@ -69,7 +69,7 @@ void BM_SliderPaint(benchmark::State& state) {
   slider.SetPos(50);
   Picture frame(600, 328);
   for (auto _ : state) {
-    slider.Paint(frame);
+    slider.Paint(frame, DeviceScale{});
     benchmark::DoNotOptimize(frame.Data());
   }
 }

@@ -4,6 +4,7 @@
 // share from cold (a fresh text engine and decoder, as a new process has them).
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <future>
 #include <thread>
 
@@ -53,7 +54,7 @@ void FirstMainPageFromCold(benchmark::State& state) {
     CNuvexDlg dialog(bench.platform, bench.values, bench.log, [] {});
     dialog.LoadSkin();
     Picture frame(599, 399);
-    dialog.OnPaint(frame, Rect{0, 0, 599, 399});
+    dialog.OnPaint(frame, Rect{0, 0, 599, 399}, DeviceScale{});
     benchmark::DoNotOptimize(frame.Data());
   }
 }
@@ -76,20 +77,53 @@ void FirstTextFromCold(benchmark::State& state) {
 }
 BENCHMARK(FirstTextFromCold)->Unit(benchmark::kMillisecond);
 
+// The page of the benchmark's first argument: the main page (0), then the update
+// page (1), then the updating page (2), reached as an owner does.
+void ReachPage(CNuvexDlg& dialog, benchmark::State& state) {
+  dialog.LoadSkin();
+  if (state.range(0) >= 1) dialog.OnCommand(0, &dialog.NextButton());
+  if (state.range(0) >= 2) dialog.BeginUpdate();
+  state.SetLabel(state.range(0) == 0 ? "main" : state.range(0) == 1 ? "update" : "updating");
+}
+
 void FullPagePaint(benchmark::State& state) {
   PageBench bench;
   bench.values.currentUpdateType = DevDongle;
   CNuvexDlg dialog(bench.platform, bench.values, bench.log, [] {});
-  dialog.LoadSkin();
-  // The main page, then the update page, then the updating page, reached as an owner does.
-  if (state.range(0) >= 1) dialog.OnCommand(0, &dialog.NextButton());
-  if (state.range(0) >= 2) dialog.BeginUpdate();
-  state.SetLabel(state.range(0) == 0 ? "main" : state.range(0) == 1 ? "update" : "updating");
+  ReachPage(dialog, state);
   Picture frame(599, 399);
-  for (auto _ : state) dialog.OnPaint(frame, Rect{0, 0, 599, 399});
+  for (auto _ : state) dialog.OnPaint(frame, Rect{0, 0, 599, 399}, DeviceScale{});
   benchmark::DoNotOptimize(frame.Data());
 }
 BENCHMARK(FullPagePaint)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+
+// A full paint of a page at a display scale (percent: 150 or 200), with the default
+// skin's pictures at twice the density. The counter "vs_unit" is its time over the
+// same page's paint at 96 DPI, timed in the same run.
+void ScaledFullPagePaint(benchmark::State& state) {
+  PageBench bench;
+  bench.values.currentUpdateType = DevDongle;
+  CNuvexDlg dialog(bench.platform, bench.values, bench.log, [] {});
+  ReachPage(dialog, state);
+  const DeviceScale scale{state.range(1) / 100.0};
+  const auto timePaints = [&dialog](const DeviceScale& at, int count) {
+    Picture frame(at.ToDevice(599), at.ToDevice(399));
+    dialog.OnPaint(frame, Rect{0, 0, 599, 399}, at);  // the pictures of this density are made once
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < count; ++i) dialog.OnPaint(frame, Rect{0, 0, 599, 399}, at);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / count;
+  };
+  const double unit = timePaints(DeviceScale{}, 50);
+  Picture frame(scale.ToDevice(599), scale.ToDevice(399));
+  dialog.OnPaint(frame, Rect{0, 0, 599, 399}, scale);
+  const auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) dialog.OnPaint(frame, Rect{0, 0, 599, 399}, scale);
+  const double scaled =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / state.iterations();
+  benchmark::DoNotOptimize(frame.Data());
+  state.counters["vs_unit"] = scaled / unit;
+}
+BENCHMARK(ScaledFullPagePaint)->ArgsProduct({{0, 1, 2}, {150, 200}})->Unit(benchmark::kMicrosecond);
 
 void PercentageAreaRepaint(benchmark::State& state) {
   PageBench bench;
@@ -99,7 +133,7 @@ void PercentageAreaRepaint(benchmark::State& state) {
   dialog.OnCommand(0, &dialog.NextButton());
   dialog.BeginUpdate();
   Picture frame(599, 399);
-  for (auto _ : state) dialog.OnPaint(frame, kPercentageArea);
+  for (auto _ : state) dialog.OnPaint(frame, kPercentageArea, DeviceScale{});
   benchmark::DoNotOptimize(frame.Data());
 }
 BENCHMARK(PercentageAreaRepaint)->Unit(benchmark::kMicrosecond);

@@ -89,7 +89,7 @@ int main() {
       dialog.OnCreate();  // the button captions find the skin font through the current directory
       dialog.LoadSkin();
       Picture page(599, 399);
-      dialog.OnPaint(page, Rect{0, 0, 599, 399});
+      dialog.OnPaint(page, Rect{0, 0, 599, 399}, DeviceScale{});
     }
     pageText.Shutdown();
   });

@@ -16,6 +16,18 @@ void CBitmapBtn::SetPictures(const Picture& normal, const Picture& over, const P
   CropBitmap(over_, over, size);
   CropBitmap(down_, down, size);
   CropBitmap(disable_, disable, size);
+  scaled_.Clear();
+  Invalidate();
+}
+
+void CBitmapBtn::SetHiResPictures(const Picture& normal, const Picture& over, const Picture& down,
+                                  const Picture& disable) {
+  const Rect size{0, 0, 2 * Width(), 2 * Height()};
+  CropBitmap(normal2x_, normal, size);
+  CropBitmap(over2x_, over, size);
+  CropBitmap(down2x_, down, size);
+  CropBitmap(disable2x_, disable, size);
+  scaled_.Clear();
   Invalidate();
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "controls/control.h"
+#include "controls/scaled_copies.h"
 #include "platform/picture.h"
 #include "platform/wtext.h"
 
@@ -19,6 +20,9 @@ class CBitmapBtn : public Control {
   // Each picture is cropped to (0, 0, button width, button height); an empty
   // picture (one that failed to load) leaves that state picture as it was.
   void SetPictures(const Picture& normal, const Picture& over, const Picture& down, const Picture& disable);
+  // Their twins drawn at twice the density, each cropped to twice the button's
+  // size; frames that want such pictures draw them instead.
+  void SetHiResPictures(const Picture& normal, const Picture& over, const Picture& down, const Picture& disable);
 
   const WString& Caption() const { return caption_; }
   // Whether the button takes the pointer to be over it.
@@ -51,8 +55,14 @@ class CBitmapBtn : public Control {
   Picture over_;
   Picture down_;
   Picture disable_;
+  Picture normal2x_;
+  Picture over2x_;
+  Picture down2x_;
+  Picture disable2x_;
   WString caption_;
   int textMargin_ = 0;
+  // The pictures at the frame's density; cleared whenever one of them changes.
+  ScaledCopies scaled_;
 
  private:
   void PushButtonMove(Point at);

@@ -13,8 +13,8 @@
 #include "platform/wtext.h"
 
 struct CaptionText {
-  // Draws `text` centred in `rect` of `target`, `fontSize` pixels high, in `colorRef` (0x00BBGGRR).
-  std::function<void(Picture& target, const Rect& rect, int fontSize, uint32_t colorRef, const WString& text)> draw;
+  // Draws `text` centred in `rect` of `target`, `fontSize` of target's pixels high, in `colorRef` (0x00BBGGRR).
+  std::function<void(Picture& target, const Rect& rect, float fontSize, uint32_t colorRef, const WString& text)> draw;
   // The caption's width in pixels in the measuring font of that height and weight.
   std::function<int(int height, int weight, const WString& text)> measure;
 };

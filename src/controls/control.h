@@ -4,6 +4,7 @@
 // reaches it from the ControlLayer in control coordinates (0, 0 is its top left).
 #pragma once
 
+#include "platform/device_scale.h"
 #include "platform/geometry.h"
 #include "platform/picture.h"
 
@@ -31,8 +32,9 @@ class Control {
 
   // Marks the whole control for repainting.
   void Invalidate();
-  // Composes the control into `frame` at its rectangle.
-  virtual void Paint(Picture& frame) = 0;
+  // Composes the control into `frame`, whose pixels are device pixels at
+  // `scale`, at its rectangle's device image.
+  virtual void Paint(Picture& frame, const DeviceScale& scale) = 0;
 
   // Input, in control coordinates. A press, release or wheel reaches a visible,
   // enabled control under the pointer; moves and releases go to the control

@@ -202,10 +202,10 @@ void ControlLayer::PostSliderPosition(int proposed, int senderId) {
   host_.Post([owner, proposed, senderId] { owner->OnSliderPosition(proposed, senderId); });
 }
 
-void ControlLayer::Paint(Picture& frame, const Rect& dirty) {
+void ControlLayer::Paint(Picture& frame, const Rect& dirty, const DeviceScale& scale) {
   for (Control* control : controls_) {
-    if (control->IsVisible() && Meets(control->WindowRect(), dirty)) control->Paint(frame);
+    if (control->IsVisible() && Meets(control->WindowRect(), dirty)) control->Paint(frame, scale);
   }
   if (focusCuesShown_ && focus_ != nullptr && focus_->IsVisible() && Meets(focus_->WindowRect(), dirty))
-    DrawFocusCue(frame, focus_->WindowRect(), focusCueColor_);
+    DrawFocusCue(frame, focus_->WindowRect(), focusCueColor_, scale);
 }

@@ -38,9 +38,10 @@ class ControlLayer {
   bool OnKey(const KeyEvent& key);
   void OnActivate(bool active);
   void OnCaptureLost();
-  // Paints every visible control that meets `dirty` over the dialog's frame, and
-  // the focus outline over the focused one once the keyboard has been used.
-  void Paint(Picture& frame, const Rect& dirty);
+  // Paints every visible control that meets `dirty` over the dialog's frame of
+  // device pixels at `scale`, and the focus outline over the focused one once the
+  // keyboard has been used.
+  void Paint(Picture& frame, const Rect& dirty, const DeviceScale& scale = DeviceScale{});
   // The focus outline's colour (0x00BBGGRR).
   void SetFocusCueColor(uint32_t colorRef) { focusCueColor_ = colorRef; }
   bool FocusCuesShown() const { return focusCuesShown_; }

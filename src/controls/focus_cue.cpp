@@ -2,9 +2,11 @@
 
 #include "controls/bitmap_helpers.h"
 
-void DrawFocusCue(Picture& frame, const Rect& rect, uint32_t colorRef) {
-  const int width = rect.Width() - 2 * kFocusCueInset;
-  const int height = rect.Height() - 2 * kFocusCueInset;
+void DrawFocusCue(Picture& frame, const Rect& rect, uint32_t colorRef, const DeviceScale& scale) {
+  const Rect inner = scale.ToDevice(Rect{rect.left + kFocusCueInset, rect.top + kFocusCueInset,
+                                         rect.right - kFocusCueInset, rect.bottom - kFocusCueInset});
+  const int width = inner.Width();
+  const int height = inner.Height();
   Picture outline = CreateDib32(width, height);
   if (outline.IsEmpty()) return;
   const auto dot = [&](int x, int y) {
@@ -24,5 +26,5 @@ void DrawFocusCue(Picture& frame, const Rect& rect, uint32_t colorRef) {
     dot(0, y);
     dot(width - 1, y);
   }
-  AlphaBlend(frame, Point{rect.left + kFocusCueInset, rect.top + kFocusCueInset}, outline, Rect{0, 0, width, height});
+  AlphaBlend(frame, Point{inner.left, inner.top}, outline, Rect{0, 0, width, height});
 }

@@ -29,6 +29,7 @@ void CPngHSliderBar::SetTrackPictures(const Picture& track, const Picture& fille
   CropBitmap(track_, track, size);
   CropBitmap(filledTrack_, filled, size);
   CropBitmap(disabledTrack_, disabled, size);
+  scaled_.Clear();
   Invalidate();
 }
 
@@ -51,11 +52,30 @@ void CPngHSliderBar::SetThumbPictures(const Picture* normal, const Picture* over
   thumbWidth_ = thumbNormal_.Width();
   thumbHeight_ = thumbNormal_.Height();
   top_ = top;
+  scaled_.Clear();
   Invalidate();
 }
 
+void CPngHSliderBar::SetHiResPictures(const Picture& track, const Picture& filled, const Picture& disabled,
+                                      const Picture& thumbNormal, const Picture& thumbOver,
+                                      const Picture& thumbDisable) {
+  const Rect size{0, 0, 2 * Width(), 2 * Height()};
+  CropBitmap(track2x_, track, size);
+  CropBitmap(filledTrack2x_, filled, size);
+  CropBitmap(disabledTrack2x_, disabled, size);
+  CopyWhole(thumbNormal2x_, &thumbNormal);
+  CopyWhole(thumbOver2x_, &thumbOver);
+  CopyWhole(thumbDisable2x_, &thumbDisable);
+  scaled_.Clear();
+  Invalidate();
+}
+
+void CPngHSliderBar::SetDeviceBackground(const Picture& deviceBackground, const DeviceScale& scale) {
+  background_.SetDevice(deviceBackground, WindowRect(), scale);
+}
+
 void CPngHSliderBar::SetBackground(const Picture& dialogBackground) {
-  CropBitmap(background_, dialogBackground, WindowRect());
+  background_.Set(dialogBackground, WindowRect());
   Invalidate();
 }
 
@@ -67,31 +87,43 @@ void CPngHSliderBar::SetRange(int minimum, int maximum) {
   if (value_ > maximum_) value_ = maximum_;
 }
 
-void CPngHSliderBar::Paint(Picture& frame) {
+// Positions come from the logical arithmetic and are mapped to the device; each
+// picture is drawn at its rectangle's device image.
+void CPngHSliderBar::Paint(Picture& frame, const DeviceScale& scale) {
   const int w = Width();
-  const int h = Height();
-  Picture buffer = CreateDib32(w, h);
+  const Rect place = scale.ToDevice(WindowRect());
+  const int dw = place.Width();
+  const int dh = place.Height();
+  Picture buffer = CreateDib32(dw, dh);
   if (buffer.IsEmpty()) return;
-  CopyPicture(buffer, Point{0, 0}, background_, Rect{0, 0, w, h});
+  const Rect whole{0, 0, dw, dh};
+  CopyPicture(buffer, Point{0, 0}, background_.At(scale, dw, dh), whole);
   if (enabled_ == 0) {
-    AlphaBlend(buffer, Point{0, 0}, disabledTrack_, Rect{0, 0, w, h});
+    AlphaBlend(buffer, Point{0, 0}, scaled_.Get(disabledTrack_, disabledTrack2x_, scale, dw, dh), whole);
   } else {
     const int x = SliderOffset(w - thumbWidth_, value_, minimum_, maximum_);
-    AlphaBlend(buffer, Point{x, 0}, track_, Rect{x, 0, w, h});
-    const int filled = x + thumbWidth_ / 2;
-    AlphaBlend(buffer, Point{0, 0}, filledTrack_, Rect{0, 0, filled, h});
+    const int trackLeft = scale.ToDevice(x);
+    AlphaBlend(buffer, Point{trackLeft, 0}, scaled_.Get(track_, track2x_, scale, dw, dh), Rect{trackLeft, 0, dw, dh});
+    const int filled = scale.ToDevice(x + thumbWidth_ / 2);
+    AlphaBlend(buffer, Point{0, 0}, scaled_.Get(filledTrack_, filledTrack2x_, scale, dw, dh), Rect{0, 0, filled, dh});
   }
   const int tx = SliderOffset(layout_.Width() - thumbWidth_, value_, minimum_, maximum_);
   // The thumb sits on the top edge; the slider is always made with the top flag.
   const int ty = 0;
   const Picture* thumb = &thumbNormal_;
+  const Picture* thumb2x = &thumbNormal2x_;
   if (enabled_ == 0) {
     thumb = &thumbDisable_;
+    thumb2x = &thumbDisable2x_;
   } else if (hover_ == 1) {
     thumb = &thumbOver_;
+    thumb2x = &thumbOver2x_;
   }
-  AlphaBlend(buffer, Point{tx, ty}, *thumb, Rect{0, 0, thumbWidth_, thumbHeight_});
-  CopyPicture(frame, Point{WindowRect().left, WindowRect().top}, buffer, Rect{0, 0, w, h});
+  const Rect thumbPlace = scale.ToDevice(Rect{tx, ty, tx + thumbWidth_, ty + thumbHeight_});
+  AlphaBlend(buffer, Point{thumbPlace.left, thumbPlace.top},
+             scaled_.Get(*thumb, *thumb2x, scale, thumbPlace.Width(), thumbPlace.Height()),
+             Rect{0, 0, thumbPlace.Width(), thumbPlace.Height()});
+  CopyPicture(frame, Point{place.left, place.top}, buffer, whole);
 }
 
 // The hover rule; every movement that gets past the first step repaints.

@@ -3,7 +3,9 @@
 // proposes a neighbouring value to the owner.
 #pragma once
 
+#include "controls/background_piece.h"
 #include "controls/control.h"
+#include "controls/scaled_copies.h"
 #include "controls/tip_dlg.h"
 #include "platform/picture.h"
 
@@ -19,8 +21,15 @@ class CPngHSliderBar : public Control {
   // (an empty one empties the thumb). The thumb's size is the normal thumb's.
   void SetThumbPictures(const Picture* normal, const Picture* over, const Picture* down, const Picture* disable,
                         bool top);
+  // The twins drawn at twice the density of the track pictures (cropped to twice
+  // the slider's size) and of the thumbs a paint shows; frames that want such
+  // pictures draw them instead.
+  void SetHiResPictures(const Picture& track, const Picture& filled, const Picture& disabled,
+                        const Picture& thumbNormal, const Picture& thumbOver, const Picture& thumbDisable);
   // The piece of the dialog's background under the layout rectangle.
   void SetBackground(const Picture& dialogBackground);
+  // The piece of the dialog's background at `scale` (given whole) under the layout rectangle.
+  void SetDeviceBackground(const Picture& deviceBackground, const DeviceScale& scale);
 
   int Pos() const { return value_; }
   // The owner's direct write: not limited to the range; the owner repaints.
@@ -33,7 +42,7 @@ class CPngHSliderBar : public Control {
   bool Hovered() const { return hover_ != 0; }
   const CTipDlg& TipWindow() const { return tip_; }
 
-  void Paint(Picture& frame) override;
+  void Paint(Picture& frame, const DeviceScale& scale) override;
   void OnMouseMove(Point at, bool leftDown) override;
   void OnLeftDown(Point at, bool doubleClick) override;
   bool OnMouseWheel(Point at, int delta) override;
@@ -49,6 +58,12 @@ class CPngHSliderBar : public Control {
   Picture thumbOver_;
   Picture thumbDown_;
   Picture thumbDisable_;
+  Picture track2x_;
+  Picture filledTrack2x_;
+  Picture disabledTrack2x_;
+  Picture thumbNormal2x_;
+  Picture thumbOver2x_;
+  Picture thumbDisable2x_;
   int enabled_ = 1;
   int thumbWidth_ = 0;
   int thumbHeight_ = 0;
@@ -58,7 +73,9 @@ class CPngHSliderBar : public Control {
   int maximum_ = 10;
   int hover_ = 0;
   CTipDlg tip_;
-  Picture background_;
+  BackgroundPiece background_;
+  // The pictures at the frame's density; cleared whenever one of them changes.
+  ScaledCopies scaled_;
 };
 
 // The slider's position arithmetic: trunc((span / (maximum - minimum)) * (value -

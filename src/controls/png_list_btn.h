@@ -5,6 +5,7 @@
 
 #include <utility>
 
+#include "controls/background_piece.h"
 #include "controls/bitmap_btn.h"
 #include "controls/caption_text.h"
 #include "platform/picture.h"
@@ -16,20 +17,27 @@ class CPngListBtn : public CBitmapBtnEx {
   bool SetText(const WString& caption, int textMargin, int itemNumber);
   // The piece of the dialog's background under the button's rectangle.
   void SetBackground(const Picture& dialogBackground);
+  // The piece of the dialog's background at `scale` (given whole) under the rectangle.
+  void SetDeviceBackground(const Picture& deviceBackground, const DeviceScale& scale);
   // The icon's size is the normal icon's; each icon is cropped to it.
   void SetIcons(const Picture& normal, const Picture& over, const Picture& down);
+  // Their twins drawn at twice the density, cropped to twice the icon's size; set after SetIcons.
+  void SetHiResIcons(const Picture& normal, const Picture& over, const Picture& down);
   void SetCaptionText(CaptionText captionText) { captionText_ = std::move(captionText); }
 
-  void Paint(Picture& frame) override;
+  void Paint(Picture& frame, const DeviceScale& scale) override;
   void OnLeftDown(Point at, bool doubleClick) override;
   bool OnMouseWheel(Point at, int delta) override;
 
  private:
   int itemNumber_ = -1;
-  Picture background_;
+  BackgroundPiece background_;
   Picture normalIcon_;
   Picture overIcon_;
   Picture downIcon_;
+  Picture normalIcon2x_;
+  Picture overIcon2x_;
+  Picture downIcon2x_;
   int iconGap_ = 0;
   // The button has an icon exactly when left > -1.
   Rect iconRect_{-1, 0, 0, 0};

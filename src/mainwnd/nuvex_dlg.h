@@ -89,7 +89,8 @@ class CNuvexDlg : public WindowEvents, private ControlOwner {
   // The current page's texts and pictures, asked anew each time.
   std::vector<PageItem> PageItems() const;
   // Draws the page's texts and pictures; with a clip, only those that meet it.
-  void PaintPage(Picture& canvas, const Rect* clip = nullptr);
+  // The clip is logical; the canvas's pixels are device pixels at `scale`.
+  void PaintPage(Picture& canvas, const Rect* clip = nullptr, const DeviceScale& scale = DeviceScale{});
   const Picture& Background() const { return background_; }
 
   // File choice.
@@ -113,7 +114,7 @@ class CNuvexDlg : public WindowEvents, private ControlOwner {
   // WindowEvents
   void OnCreate() override;
   void OnInitDialog() override;
-  void OnPaint(Picture& frame, const Rect& dirty) override;
+  void OnPaint(Picture& frame, const Rect& dirty, const DeviceScale& scale) override;
   void OnMouseDown(Point client, MouseButton button, bool doubleClick) override;
   void OnMouseUp(Point client, MouseButton button) override;
   void OnMouseMove(Point client, bool leftDown) override;
@@ -181,6 +182,9 @@ class CNuvexDlg : public WindowEvents, private ControlOwner {
   void StopUpdateTimers();
   void ApplyProgressToBar();
 
+  // The background at the frame's density.
+  const Picture& BackgroundAt(const DeviceScale& scale);
+
   Platform& platform_;
   ProcessValues& values_;
   DiagnosticLog& log_;
@@ -191,6 +195,10 @@ class CNuvexDlg : public WindowEvents, private ControlOwner {
   SkinFile skinFile_;
   SkinPainter skinPainter_;
   Picture background_;
+  WString backgroundPath_;
+  // The background at the density of the last frame painted at another than the unit scale.
+  Picture deviceBackground_;
+  double deviceBackgroundFactor_ = 0;
   // Presses, wheel turns, keys and device-change checks that came during a wait,
   // in the order they came; they run when the waits are over, as they would
   // after a blocking wait on this thread.
@@ -199,6 +207,9 @@ class CNuvexDlg : public WindowEvents, private ControlOwner {
   PageId page_ = PGMAIN;
   bool controlsBuilt_ = false;
   std::vector<std::function<void(PictureCache&)>> laterPictures_;
+  // Load the controls' pictures drawn at twice the density; run once, at the
+  // first frame that wants them.
+  std::vector<std::function<void(PictureCache&)>> hiResPictures_;
   WString chosenFile_;
 
   uint32_t pollGeneration_ = 0;

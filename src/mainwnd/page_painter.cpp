@@ -6,6 +6,7 @@
 
 #include "controls/bitmap_helpers.h"
 #include "mainwnd/nuvex_dlg.h"
+#include "skin/scaled_blend.h"
 
 namespace {
 
@@ -15,20 +16,49 @@ constexpr uint32_t kGrey = 0x999999;
 }  // namespace
 
 // Only `dirty` reaches the screen, so only what meets it is composed again.
-void CNuvexDlg::OnPaint(Picture& frame, const Rect& dirty) {
-  const Rect area{std::max(dirty.left, 0), std::max(dirty.top, 0), std::min(dirty.right, frame.Width()),
-                  std::min(dirty.bottom, frame.Height())};
+void CNuvexDlg::OnPaint(Picture& frame, const Rect& dirty, const DeviceScale& scale) {
+  const Rect extent = scale.ToLogicalCovering(Rect{0, 0, frame.Width(), frame.Height()});
+  const Rect area{std::max(dirty.left, 0), std::max(dirty.top, 0), std::min(dirty.right, extent.right),
+                  std::min(dirty.bottom, extent.bottom)};
   if (area.IsEmpty()) return;
+  const Rect deviceArea = scale.ToDevice(area);
+  const Rect pixels{deviceArea.left, deviceArea.top, std::min(deviceArea.right, frame.Width()),
+                    std::min(deviceArea.bottom, frame.Height())};
   // Outside a background smaller than the window the canvas is opaque black.
-  for (int y = area.top; y < area.bottom; ++y) {
+  for (int y = pixels.top; y < pixels.bottom; ++y) {
     uint32_t* row = reinterpret_cast<uint32_t*>(frame.Row(y));
-    std::fill(row + area.left, row + area.right, 0xFF000000u);
+    std::fill(row + pixels.left, row + pixels.right, 0xFF000000u);
   }
-  CopyPicture(frame, Point{area.left, area.top}, background_, area);
+  CopyPicture(frame, Point{pixels.left, pixels.top}, BackgroundAt(scale), pixels);
   // One read of the skin file serves the whole paint; the next paint reads it anew.
   const SkinFile::Snapshot snapshot(skinFile_);
-  PaintPage(frame, &area);
-  controls_.Paint(frame, area);
+  PaintPage(frame, &area, scale);
+  controls_.Paint(frame, area, scale);
+}
+
+// Made once per density: the background's twin drawn at twice the density where
+// the skin has one and the density asks for it, scaled to the background's
+// device size; the controls take their pieces of it. The first density that asks
+// for such twins loads the controls' ones too.
+const Picture& CNuvexDlg::BackgroundAt(const DeviceScale& scale) {
+  if (scale.IsUnit() || background_.IsEmpty()) return background_;
+  if (deviceBackgroundFactor_ == scale.factor) return deviceBackground_;
+  Picture source;
+  if (scale.WantsHiRes()) skinPainter_.LoadBackgroundPicture(HiResPath(backgroundPath_), source);
+  if (source.IsEmpty()) source = background_;
+  deviceBackground_ = Picture(scale.ToDevice(background_.Width()), scale.ToDevice(background_.Height()));
+  BlendScaled(deviceBackground_, Rect{0, 0, deviceBackground_.Width(), deviceBackground_.Height()}, source);
+  deviceBackgroundFactor_ = scale.factor;
+  if (scale.WantsHiRes() && !hiResPictures_.empty()) {
+    PictureCache cache;
+    for (const auto& load : hiResPictures_) load(cache);
+    hiResPictures_.clear();
+  }
+  for (CPngListBtn* button :
+       {&minimizeButton_, &closeButton_, &nextButton_, &updateButton_, &doneButton_, &backButton_, &fileButton_})
+    button->SetDeviceBackground(deviceBackground_, scale);
+  progressBar_.SetDeviceBackground(deviceBackground_, scale);
+  return deviceBackground_;
 }
 
 std::vector<PageItem> CNuvexDlg::PageItems() const {
@@ -83,11 +113,12 @@ std::vector<PageItem> CNuvexDlg::PageItems() const {
   return items;
 }
 
-void CNuvexDlg::PaintPage(Picture& canvas, const Rect* clip) {
+void CNuvexDlg::PaintPage(Picture& canvas, const Rect* clip, const DeviceScale& scale) {
   for (const PageItem& item : PageItems()) {
     if (item.kind == PageItem::kText)
-      skinPainter_.DrawSkinText(canvas, u"TEXT", item.key, item.size, item.alignment, item.colour, item.text, clip);
+      skinPainter_.DrawSkinText(canvas, u"TEXT", item.key, item.size, item.alignment, item.colour, item.text, clip,
+                                scale);
     else
-      skinPainter_.DrawSkinPicture(canvas, u"PNG", item.key, values_.moduleDirectory, std::nullopt, clip);
+      skinPainter_.DrawSkinPicture(canvas, u"PNG", item.key, values_.moduleDirectory, std::nullopt, clip, scale);
   }
 }

@@ -1,5 +1,7 @@
 // The top-level window as the core sees it. The backend owns the only OS window;
-// every control inside it is a core object. Input, timers, paint requests and
+// every control inside it is a core object. Every coordinate the core sees is a
+// logical one (96 per inch); the backend maps input, sizes and repaint areas to
+// the screen's density and hands the paint a frame of device pixels. Input, timers, paint requests and
 // device notices are pushed into WindowEvents on the UI thread.
 #pragma once
 
@@ -7,6 +9,7 @@
 #include <functional>
 
 #include "platform/accessible.h"
+#include "platform/device_scale.h"
 #include "platform/geometry.h"
 #include "platform/picture.h"
 #include "platform/wtext.h"
@@ -44,8 +47,9 @@ class WindowEvents {
   // The window exists but is not shown yet.
   virtual void OnCreate() = 0;
   virtual void OnInitDialog() = 0;
-  // Compose the client area into the frame; only `dirty` has to be right.
-  virtual void OnPaint(Picture& frame, const Rect& dirty) = 0;
+  // Compose the client area into the frame, whose pixels are device pixels at
+  // `scale`; only `dirty` (in client coordinates) has to be right.
+  virtual void OnPaint(Picture& frame, const Rect& dirty, const DeviceScale& scale) = 0;
   virtual void OnMouseDown(Point client, MouseButton button, bool doubleClick) = 0;
   virtual void OnMouseUp(Point client, MouseButton button) = 0;
   virtual void OnMouseMove(Point client, bool leftDown) = 0;

@@ -20,13 +20,14 @@ void LoadCached(const SkinPainter& painter, PictureCache& cache, const WString& 
 }  // namespace
 
 PictureSet LoadPictureSet(const SkinPainter& painter, Files& files, const WString& skinsFolder, const WString& name,
-                          bool singlePicture, PictureCache& cache, PictureSize* size) {
+                          bool singlePicture, PictureCache& cache, PictureSize* size, bool hiRes) {
   const WString prefix = skinsFolder + name;
-  const WString normalPath = prefix + u"_normal.png";
+  const auto pathOf = [&](const WString& suffix) { return hiRes ? HiResPath(prefix + suffix) : prefix + suffix; };
+  const WString normalPath = pathOf(u"_normal.png");
   PictureSet set;
   LoadCached(painter, cache, normalPath, set.normal, size);
   const auto loadState = [&](const WString& suffix, Picture& picture) {
-    const WString path = prefix + suffix;
+    const WString path = pathOf(suffix);
     LoadCached(painter, cache, !singlePicture && Findable(files, path) ? path : normalPath, picture, nullptr);
   };
   loadState(u"_over.png", set.over);

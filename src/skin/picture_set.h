@@ -23,5 +23,7 @@ using PictureCache = std::map<WString, std::pair<Picture, PictureSize>>;
 // A missing over, down or disable picture is the normal one; with the
 // single-picture flag only the normal file is read. A path longer than 259
 // characters counts as missing. `size` receives the normal picture's size.
+// With `hiRes`, the set of the pictures' twins drawn at twice the density
+// (HiResPath), by the same rules among the twins.
 PictureSet LoadPictureSet(const SkinPainter& painter, Files& files, const WString& skinsFolder, const WString& name,
-                          bool singlePicture, PictureCache& cache, PictureSize* size = nullptr);
+                          bool singlePicture, PictureCache& cache, PictureSize* size = nullptr, bool hiRes = false);

@@ -79,31 +79,33 @@ PlacedText SkinPainter::PlaceSkinText(const WString& section, const WString& key
 }
 
 void SkinPainter::DrawSkinText(Picture& canvas, const WString& section, const WString& key, int fontSize, int alignment,
-                               uint32_t colorRef, const WString& text, const Rect* clip) const {
+                               uint32_t colorRef, const WString& text, const Rect* clip,
+                               const DeviceScale& scale) const {
   const PlacedText placed = PlaceSkinText(section, key, text);
+  const Rect place = scale.ToDevice(placed.place);
   // A text stays inside its reach, so one whose reach misses the clip leaves nothing to draw.
-  if (clip != nullptr && !Intersects(TextReach(placed.place, canvas), *clip)) return;
+  if (clip != nullptr && !Intersects(TextReach(place, canvas), scale.ToDevice(*clip))) return;
   TextStyle style;
   style.fontFile = PageFontFile();
-  style.emSizePixels = static_cast<float>(fontSize);
+  style.emSizePixels = static_cast<float>(fontSize * scale.factor);
   style.align = AlignmentOf(alignment);
   style.colorRef = colorRef;
-  text_.RenderText(canvas, style, placed.place, placed.text);
+  text_.RenderText(canvas, style, place, placed.text);
 }
 
-void SkinPainter::DrawListButtonText(Picture& canvas, const Rect& rect, int fontSize, uint32_t colorRef,
+void SkinPainter::DrawListButtonText(Picture& canvas, const Rect& rect, float fontSize, uint32_t colorRef,
                                      const WString& text) const {
   TextStyle style;
   style.fontFile = ListButtonFontFile();
-  style.emSizePixels = static_cast<float>(fontSize);
+  style.emSizePixels = fontSize;
   style.align = TextAlign::kCenter;
   style.colorRef = colorRef;
   text_.RenderText(canvas, style, rect, text);
 }
 
 void SkinPainter::DrawSkinPicture(Picture& canvas, const WString& section, const WString& key,
-                                  const WString& baseDirectory, const std::optional<Rect>& rect,
-                                  const Rect* clip) const {
+                                  const WString& baseDirectory, const std::optional<Rect>& rect, const Rect* clip,
+                                  const DeviceScale& scale) const {
   const DrawEntry entry = ParseDrawEntry(skinFile_.GetString(section, key, u""));
   const Rect place = rect ? *rect : BoundedRect(entry.rect);
   if (clip != nullptr && !Intersects(place, *clip)) return;
@@ -112,8 +114,25 @@ void SkinPainter::DrawSkinPicture(Picture& canvas, const WString& section, const
   path += separator_;
   path += entry.text;
   Picture picture;
+  LoadPictureFor(path, scale, picture);
+  BlendScaled(canvas, scale.ToDevice(place), picture);
+}
+
+WString HiResPath(const WString& path) {
+  const size_t name = path.find_last_of(u"/\\");
+  const size_t dot = path.rfind(u'.');
+  const bool hasExtension = dot != WString::npos && (name == WString::npos || dot > name + 1);
+  WString twin = path;
+  twin.insert(hasExtension ? dot : path.size(), u"@2x");
+  return twin;
+}
+
+void SkinPainter::LoadPictureFor(const WString& path, const DeviceScale& scale, Picture& picture) const {
+  if (scale.WantsHiRes()) {
+    LoadPicture(HiResPath(path), picture);
+    if (!picture.IsEmpty()) return;
+  }
   LoadPicture(path, picture);
-  BlendScaled(canvas, place, picture);
 }
 
 void SkinPainter::LoadPicture(const WString& path, Picture& picture, PictureSize* size) const {

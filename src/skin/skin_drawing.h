@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 
+#include "platform/device_scale.h"
 #include "platform/geometry.h"
 #include "platform/image_decoder.h"
 #include "platform/picture.h"
@@ -44,29 +45,39 @@ class SkinPainter {
   // Draws the text of the drawing entry `key` of `section`, read anew at each call,
   // in the entry's rectangle, vertically centred. A non-empty `text` replaces the
   // entry's text. Every backslash-r-backslash-n written in the text becomes a blank
-  // and a line break. `alignment`: 0 near, 1 centre, 2 far.
+  // and a line break. `alignment`: 0 near, 1 centre, 2 far. Rectangles, the clip
+  // and the font size are logical; the canvas's pixels are device pixels at
+  // `scale`, and the text is laid out at the scaled size.
   void DrawSkinText(Picture& canvas, const WString& section, const WString& key, int fontSize, int alignment,
-                    uint32_t colorRef, const WString& text, const Rect* clip = nullptr) const;
-  // Where DrawSkinText draws that text, and what it writes.
+                    uint32_t colorRef, const WString& text, const Rect* clip = nullptr,
+                    const DeviceScale& scale = DeviceScale{}) const;
+  // Where DrawSkinText draws that text, in logical pixels, and what it writes.
   PlacedText PlaceSkinText(const WString& section, const WString& key, const WString& text) const;
 
   // A list button's caption, centred in `rect`, in the skin font found under the
-  // current directory; no entry is read and the text is drawn as given.
-  void DrawListButtonText(Picture& canvas, const Rect& rect, int fontSize, uint32_t colorRef,
+  // current directory; no entry is read and the text is drawn as given. `rect`
+  // and `fontSize` are in the canvas's own pixels.
+  void DrawListButtonText(Picture& canvas, const Rect& rect, float fontSize, uint32_t colorRef,
                           const WString& text) const;
 
   // Draws the picture named by the drawing entry `key` of `section` (a path under
   // baseDirectory + "skins"), scaled into the entry's rectangle or into `rect` when
   // given. A missing or undecodable picture draws nothing. Both drawings skip an
-  // entry whose rectangle lies wholly outside `clip`, when one is given.
+  // entry whose rectangle lies wholly outside `clip`, when one is given. Above
+  // 1.5 device pixels per logical one, the picture's HiResPath twin is drawn
+  // where it exists.
   void DrawSkinPicture(Picture& canvas, const WString& section, const WString& key, const WString& baseDirectory,
-                       const std::optional<Rect>& rect = std::nullopt, const Rect* clip = nullptr) const;
+                       const std::optional<Rect>& rect = std::nullopt, const Rect* clip = nullptr,
+                       const DeviceScale& scale = DeviceScale{}) const;
 
   // Decodes `path` into `picture`, premultiplied; a missing or undecodable file
   // gives an empty picture of size 0 x 0.
   void LoadPicture(const WString& path, Picture& picture, PictureSize* size = nullptr) const;
   // The same for the window's background picture, through the background decoder.
   void LoadBackgroundPicture(const WString& path, Picture& picture, PictureSize* size = nullptr) const;
+  // The picture to draw for `path` at `scale`: its HiResPath twin above 1.5
+  // device pixels per logical one where that decodes, else the picture itself.
+  void LoadPictureFor(const WString& path, const DeviceScale& scale, Picture& picture) const;
 
   // The skin font file's path for page texts and for list button captions.
   WString PageFontFile() const;
@@ -88,6 +99,10 @@ class SkinPainter {
 // along a side of zero size (or less), which bounds nothing, the canvas's whole
 // extent. A missing entry's all-zero rectangle therefore reaches everywhere.
 Rect TextReach(const Rect& layout, const Picture& canvas);
+
+// A picture's twin drawn at twice the density: "name@2x.png" beside "name.png"
+// (the "@2x" goes before the last extension of the file name, or at its end).
+WString HiResPath(const WString& path);
 
 // Whether the two rectangles share a pixel.
 bool Intersects(const Rect& a, const Rect& b);

@@ -24,6 +24,8 @@ void CNuvexDlg::LoadSkin() {
   PictureSize size;
   const WString backgroundPath = SkinsFolder() + skinFile_.GetString(u"MAINSCREENNEW", u"Main", u"");
   skinPainter_.LoadBackgroundPicture(backgroundPath, background_, &size);
+  backgroundPath_ = backgroundPath;
+  deviceBackgroundFactor_ = 0;
   if (background_.IsEmpty()) {
     // Without a background the skin gives no size; the template's keeps the window seen, moved and closed.
     const bool skinFileRead = platform_.files.ReadWholeFile(skinFile_.Path()).has_value();
@@ -39,6 +41,7 @@ void CNuvexDlg::LoadSkin() {
   // the main page is first left.
   PictureCache cache;
   laterPictures_.clear();
+  hiResPictures_.clear();
   CPngListBtn* const buttons[] = {&minimizeButton_, &closeButton_, &nextButton_, &updateButton_,
                                   &doneButton_,     &backButton_,  &fileButton_};
   char16_t key[2] = u"1";
@@ -90,6 +93,16 @@ void CNuvexDlg::BuildSkinButton(CPngListBtn& button, const WString& section, con
     const PictureSet set = LoadPictureSet(skinPainter_, platform_.files, SkinsFolder(), pictureName, single, pictures);
     button.SetPictures(set.normal, set.over, set.down, set.disable);
   };
+  hiResPictures_.push_back(
+      [this, &button, pictureName, iconName, single = entry.singlePicture](PictureCache& pictures) {
+        const PictureSet set =
+            LoadPictureSet(skinPainter_, platform_.files, SkinsFolder(), pictureName, single, pictures, nullptr, true);
+        button.SetHiResPictures(set.normal, set.over, set.down, set.disable);
+        if (iconName.empty()) return;
+        const PictureSet icons =
+            LoadPictureSet(skinPainter_, platform_.files, SkinsFolder(), iconName, false, pictures, nullptr, true);
+        button.SetHiResIcons(icons.normal, icons.over, icons.down);
+      });
 
   button.MoveWindow(BoundedRect({entry.left, entry.top, entry.right, entry.bottom}));
   LogPicturesTooLarge(button, section, key);
@@ -129,6 +142,14 @@ void CNuvexDlg::BuildSkinSlider(CPngHSliderBar& slider, const WString& section, 
     slider.SetTrackPictures(track.normal, track.down, track.disable);
     slider.SetThumbPictures(&thumb.normal, &thumb.over, &thumb.down, &thumb.disable, true);
   };
+  hiResPictures_.push_back([this, &slider, name = entry.name, single = entry.singlePicture](PictureCache& pictures) {
+    const auto load = [&](const WString& setName) {
+      return LoadPictureSet(skinPainter_, platform_.files, SkinsFolder(), setName, single, pictures, nullptr, true);
+    };
+    const PictureSet track = load(name);
+    const PictureSet thumb = load(name + u"_bar");
+    slider.SetHiResPictures(track.normal, track.down, track.disable, thumb.normal, thumb.over, thumb.disable);
+  });
   slider.Create(BoundedRect({entry.left, entry.top, entry.right, entry.bottom}), kProgressBarId);
   LogPicturesTooLarge(slider, section, key);
   if (later)

@@ -155,6 +155,10 @@ start_program() {
   wait_for_page main 30 || fail "the main page was not painted"
 }
 
+# A window coordinate of the skin on the screen, which has E2E_SCALE device pixels
+# per logical one (1 unless a scenario sets another), rounded as the program rounds.
+device_pixel() { awk -v v="$1" -v f="${E2E_SCALE:-1}" 'BEGIN { printf "%d", int(v * f + 0.5) }'; }
+
 # The window's top-left corner on the screen: E2E_WX, E2E_WY.
 window_origin() {
   local X Y WIDTH HEIGHT WINDOW SCREEN
@@ -176,7 +180,10 @@ control_rect() {
 }
 
 # Moves the pointer to a point of the window and presses and releases the left button there.
-click_at() {
+click_at() { press_at_device "$(device_pixel "$1")" "$(device_pixel "$2")"; }
+
+# The same at a point of the window in the screen's own pixels.
+press_at_device() {
   window_origin
   move_pointer $((E2E_WX + $1)) $((E2E_WY + $2))
   sleep 0.1
@@ -236,7 +243,7 @@ control_state() {
   read -r name x y w h <<<"$(main_entry "$key")"
   shot="$E2E_SCRATCH/state.png"
   window_shot "$shot"
-  seen=$(pixel_of "$shot" $((x + 8)) $((y + h / 2)))
+  seen=$(pixel_of "$shot" "$(device_pixel $((x + 8)))" "$(device_pixel $((y + h / 2)))")
   for state in normal disable over down; do
     if colours_close "$seen" "$(pixel_of "$E2E_SKIN/${name}_$state.png" 8 $((h / 2)))"; then
       echo "$state"
@@ -256,9 +263,11 @@ wait_control_state() {
   return 1
 }
 
-# Masks of the parts of a page that change within it: rectangles x,y,w,h.
+# Masks of the parts of a page that change within it: rectangles x,y,w,h. A page
+# is named by its reference: "update_headset" is an update page, "main@2x" the
+# main page at twice the density.
 page_masks() {
-  case ${1%%_*} in
+  case ${1%%[_@]*} in
     main) control_rect 3 ;;                                # the Next button, enabled or not
     update) control_rect 7; control_rect 4 ;;              # the file choice and the Update button
     updating) echo "36 202 65 27"; control_rect 8 ;;       # the percentage and the progress bar
@@ -269,7 +278,7 @@ page_masks() {
 masked() {
   local page=$1 in=$2 out=$3 draw=() x y w h
   while read -r x y w h; do
-    [ -n "$x" ] && draw+=(-draw "rectangle $x,$y,$((x + w - 1)),$((y + h - 1))")
+    [ -n "$x" ] && draw+=(-draw "rectangle $(device_pixel "$x"),$(device_pixel "$y"),$(($(device_pixel $((x + w))) - 1)),$(($(device_pixel $((y + h))) - 1))")
   done <<<"$(page_masks "$page")"
   convert "$in" -fill magenta "${draw[@]}" "$out"
 }

@@ -58,7 +58,7 @@ inline std::vector<RenderedPage> RenderPages(Files& files, Codepage& codepage, T
     dialog.LoadSkin();
     const auto paint = [&](const std::string& name) {
       Picture frame(dialog.Background().Width() - 1, dialog.Background().Height() - 1);
-      dialog.OnPaint(frame, Rect{0, 0, frame.Width(), frame.Height()});
+      dialog.OnPaint(frame, Rect{0, 0, frame.Width(), frame.Height()}, DeviceScale{});
       pages.push_back({name, std::move(frame)});
     };
     const auto tick = [&] {

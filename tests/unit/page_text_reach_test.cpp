@@ -21,7 +21,7 @@ class PageTextReach : public DialogHarness {
   std::vector<std::pair<WString, Rect>> Painted(CNuvexDlg& dialog, const Rect& dirty) {
     fake_.text.DrawnTexts().clear();
     Picture frame(599, 399);
-    dialog.OnPaint(frame, dirty);
+    dialog.OnPaint(frame, dirty, DeviceScale{});
     std::vector<std::pair<WString, Rect>> texts;
     for (const auto& drawn : fake_.text.DrawnTexts()) texts.push_back({drawn.text, drawn.layout});
     return texts;

@@ -58,7 +58,7 @@ TEST(SkinExtremes, ControlTooLargeForItsPicturesIsLoggedAndNotDrawn) {
   CNuvexDlg dialog(fake.platform, values, log, [] {});
   dialog.LoadSkin();
   Picture frame(599, 399);
-  dialog.OnPaint(frame, Rect{0, 0, 599, 399});
+  dialog.OnPaint(frame, Rect{0, 0, 599, 399}, DeviceScale{});
 
   const std::string content = fake.files.Content(u"C:\\LOG\\Corvane HT40Q Xbox Headset Updater_Config.log");
   const std::string line = "LoadSkin: MAIN 2 (8000x8000) is too large for its pictures and is not drawn\r\n";

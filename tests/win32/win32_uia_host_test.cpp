@@ -7,13 +7,14 @@
 
 #include "platform/win32/uia_api.h"
 #include "platform/win32/window.h"
+#include "quiet_window_events.h"
 
 namespace {
 
 bool UiaLoaded() { return GetModuleHandleW(L"uiautomationcore.dll") != nullptr; }
 
 // Tells the host of changes before any reader asks, then asks as a reader would.
-class ReaderArrives : public WindowEvents {
+class ReaderArrives : public QuietWindowEvents {
  public:
   explicit ReaderArrives(Win32WindowHost& host) : host_(host) {}
   bool loadedByChanges = true;
@@ -45,20 +46,6 @@ class ReaderArrives : public WindowEvents {
     host_.NotifyAccessible(AccessibleChange::kFocus, 3);
     host_.EndModal(0);
   }
-  void OnCreate() override {}
-  void OnPaint(Picture&, const Rect&) override {}
-  void OnMouseDown(Point, MouseButton, bool) override {}
-  void OnMouseUp(Point, MouseButton) override {}
-  void OnMouseMove(Point, bool) override {}
-  void OnMouseLeave() override {}
-  void OnMouseWheel(Point, int) override {}
-  void OnKey(const KeyEvent&) override {}
-  void OnTimer(unsigned) override {}
-  void OnDeviceChange() override {}
-  void OnClose() override {}
-  void OnActivate(bool) override {}
-  void OnCaptureLost() override {}
-  void OnRestoreRequest() override {}
 
  private:
   Win32WindowHost& host_;

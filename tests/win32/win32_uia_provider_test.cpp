@@ -14,6 +14,7 @@
 #include "platform/win32/uia_fragment.h"
 #include "platform/win32/uia_root.h"
 #include "platform/win32/uia_server.h"
+#include "quiet_window_events.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ AccessibleNode Node(int id, AccessibleRole role, const char16_t* name, Rect boun
 
 // A page as the core describes it: a title, the progress, an enabled focused
 // Next and a disabled Back. Records what the providers ask of it and where.
-class PageEvents : public WindowEvents {
+class PageEvents : public QuietWindowEvents {
  public:
   PageEvents() {
     tree.push_back(Node(kTitle, AccessibleRole::kStaticText, u"Updating the dongle", Rect{20, 60, 420, 90}));
@@ -64,22 +65,6 @@ class PageEvents : public WindowEvents {
   }
   void OnAccessibleInvoke(int id) override { invoked.push_back(id); }
   void OnAccessibleFocus(int id) override { focused.push_back(id); }
-
-  void OnCreate() override {}
-  void OnInitDialog() override {}
-  void OnPaint(Picture&, const Rect&) override {}
-  void OnMouseDown(Point, MouseButton, bool) override {}
-  void OnMouseUp(Point, MouseButton) override {}
-  void OnMouseMove(Point, bool) override {}
-  void OnMouseLeave() override {}
-  void OnMouseWheel(Point, int) override {}
-  void OnKey(const KeyEvent&) override {}
-  void OnTimer(unsigned) override {}
-  void OnDeviceChange() override {}
-  void OnClose() override {}
-  void OnActivate(bool) override {}
-  void OnCaptureLost() override {}
-  void OnRestoreRequest() override {}
 };
 
 // What readers would be told.

@@ -22,7 +22,7 @@ class PressPrinter : public WindowEvents {
   void OnClose() override { host_.EndModal(0); }
 
   void OnCreate() override {}
-  void OnPaint(Picture&, const Rect&) override {}
+  void OnPaint(Picture&, const Rect&, const DeviceScale&) override {}
   void OnMouseUp(Point, MouseButton) override {}
   void OnMouseMove(Point, bool) override {}
   void OnMouseLeave() override {}

@@ -38,15 +38,21 @@ void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r) 
   cairo_close_path(cr);
 }
 
+// Writes `name` at w x h and its twin for screens of twice the density,
+// "name@2x.png" at 2w x 2h, from the same drawing.
 void Picture(const std::string& name, int w, int h, const std::function<void(cairo_t*)>& draw) {
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-  cairo_t* cr = cairo_create(surface);
-  draw(cr);
-  cairo_destroy(cr);
-  const std::string path = g_folder + "/" + name;
-  if (cairo_surface_write_to_png(surface, path.c_str()) != CAIRO_STATUS_SUCCESS)
-    std::fprintf(stderr, "cannot write %s\n", path.c_str());
-  cairo_surface_destroy(surface);
+  const std::string twin = name.substr(0, name.rfind('.')) + "@2x" + name.substr(name.rfind('.'));
+  for (const int scale : {1, 2}) {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w * scale, h * scale);
+    cairo_t* cr = cairo_create(surface);
+    cairo_scale(cr, scale, scale);
+    draw(cr);
+    cairo_destroy(cr);
+    const std::string path = g_folder + "/" + (scale == 1 ? name : twin);
+    if (cairo_surface_write_to_png(surface, path.c_str()) != CAIRO_STATUS_SUCCESS)
+      std::fprintf(stderr, "cannot write %s\n", path.c_str());
+    cairo_surface_destroy(surface);
+  }
 }
 
 void Background() {

@@ -66,8 +66,8 @@ void FakeWindowHost::FireTimer(unsigned id) {
 }
 
 Picture FakeWindowHost::Paint() {
-  Picture frame(width_, height_);
-  if (events_ != nullptr) events_->OnPaint(frame, ClientRect());
+  Picture frame(scale_.ToDevice(width_), scale_.ToDevice(height_));
+  if (events_ != nullptr) events_->OnPaint(frame, ClientRect(), scale_);
   return frame;
 }
 

@@ -78,7 +78,9 @@ class FakeWindowHost : public WindowHost {
     const auto found = timerSerials_.find(id);
     return found == timerSerials_.end() ? 0 : found->second;
   }
+  // The whole client area composed into a frame of device pixels at the scale SetScale gave.
   Picture Paint();
+  void SetScale(const DeviceScale& scale) { scale_ = scale; }
   void SetActive(bool active) { active_ = active; }
   const std::vector<std::string>& Calls() const { return calls_; }
   std::vector<Rect>& Invalidated() { return invalidated_; }
@@ -110,6 +112,7 @@ class FakeWindowHost : public WindowHost {
   bool ended_ = false;
   int result_ = -1;
   int width_ = 0;
+  DeviceScale scale_;
   int height_ = 0;
   bool minimized_ = false;
   bool active_ = true;

@@ -1,5 +1,6 @@
 #include "platform/linux/window.h"
 
+#include <cmath>
 #include <memory>
 
 #include "platform/linux/file_filter.h"
@@ -28,8 +29,6 @@ Key KeyOf(guint keyval) {
   }
 }
 
-Point PointOf(gdouble x, gdouble y) { return Point{static_cast<int>(x), static_cast<int>(y)}; }
-
 // GDK queues its double-press report at once behind the press it completes.
 bool DoublePressFollows() {
   GdkEvent* next = gdk_event_peek();
@@ -57,13 +56,16 @@ int LinuxWindowHost::RunModal(WindowEvents& events, int width, int height) {
   gtk_window_set_decorated(GTK_WINDOW(window_), FALSE);
   gtk_window_set_resizable(GTK_WINDOW(window_), FALSE);
   canvas_ = gtk_drawing_area_new();
-  gtk_widget_set_size_request(canvas_, width, height);
+  density_ = DensityOf(window_);
+  gtk_widget_set_size_request(canvas_, density_.units.ToDevice(width), density_.units.ToDevice(height));
   gtk_widget_set_can_focus(canvas_, TRUE);
   gtk_widget_add_events(canvas_, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_POINTER_MOTION_MASK |
                                      GDK_LEAVE_NOTIFY_MASK | GDK_SCROLL_MASK | GDK_SMOOTH_SCROLL_MASK);
   gtk_container_add(GTK_CONTAINER(window_), canvas_);
 
   g_signal_connect(canvas_, "draw", G_CALLBACK(OnDraw), this);
+  g_signal_connect(canvas_, "notify::scale-factor", G_CALLBACK(OnScaleFactor), this);
+  g_signal_connect(gtk_widget_get_settings(window_), "notify::gtk-xft-dpi", G_CALLBACK(OnFontResolution), this);
   g_signal_connect(canvas_, "button-press-event", G_CALLBACK(OnButtonPress), this);
   g_signal_connect(canvas_, "button-release-event", G_CALLBACK(OnButtonRelease), this);
   g_signal_connect(canvas_, "motion-notify-event", G_CALLBACK(OnMotion), this);
@@ -91,6 +93,7 @@ int LinuxWindowHost::RunModal(WindowEvents& events, int width, int height) {
 
   for (const auto& timer : timers_) g_source_remove(timer.second);
   timers_.clear();
+  g_signal_handlers_disconnect_by_data(gtk_widget_get_settings(window_), this);
   gtk_widget_destroy(window_);
   window_ = canvas_ = nullptr;
   events_ = nullptr;
@@ -132,9 +135,17 @@ void LinuxWindowHost::EnableTaskbarControls() {
 void LinuxWindowHost::MoveWindow(const Rect& screenRect) {
   width_ = screenRect.Width() > 0 ? screenRect.Width() : 0;
   height_ = screenRect.Height() > 0 ? screenRect.Height() : 0;
-  gtk_widget_set_size_request(canvas_, width_, height_);
-  gtk_window_resize(GTK_WINDOW(window_), width_ > 0 ? width_ : 1, height_ > 0 ? height_ : 1);
+  ApplySize();
   gtk_window_move(GTK_WINDOW(window_), screenRect.left, screenRect.top);
+}
+
+// The logical client size in GTK's units at the density now.
+void LinuxWindowHost::ApplySize() {
+  density_ = DensityOf(window_);
+  const int width = density_.units.ToDevice(width_);
+  const int height = density_.units.ToDevice(height_);
+  gtk_widget_set_size_request(canvas_, width, height);
+  gtk_window_resize(GTK_WINDOW(window_), width > 0 ? width : 1, height > 0 ? height : 1);
   InvalidateAll();
 }
 
@@ -145,12 +156,14 @@ void LinuxWindowHost::CenterOnScreen() {
   if (monitor == nullptr) return;
   GdkRectangle area;
   gdk_monitor_get_workarea(monitor, &area);
-  gtk_window_move(GTK_WINDOW(window_), area.x + (area.width - width_) / 2, area.y + (area.height - height_) / 2);
+  gtk_window_move(GTK_WINDOW(window_), area.x + (area.width - density_.units.ToDevice(width_)) / 2,
+                  area.y + (area.height - density_.units.ToDevice(height_)) / 2);
 }
 
 void LinuxWindowHost::Invalidate(const Rect& rect) {
-  if (canvas_ != nullptr && !rect.IsEmpty())
-    gtk_widget_queue_draw_area(canvas_, rect.left, rect.top, rect.Width(), rect.Height());
+  if (canvas_ == nullptr || rect.IsEmpty()) return;
+  const Rect units = density_.UnitsCovering(rect);
+  gtk_widget_queue_draw_area(canvas_, units.left, units.top, units.Width(), units.Height());
 }
 
 void LinuxWindowHost::InvalidateAll() {
@@ -247,22 +260,38 @@ WString LinuxWindowHost::OpenFileDialog(const FileDialogOptions& options) {
 
 gboolean LinuxWindowHost::OnDraw(GtkWidget* widget, cairo_t* cr, gpointer self) {
   auto* host = static_cast<LinuxWindowHost*>(self);
-  const int width = gtk_widget_get_allocated_width(widget);
-  const int height = gtk_widget_get_allocated_height(widget);
+  host->density_ = DensityOf(widget);
+  const int scale = host->density_.windowScale;
+  // The frame has the window's device pixels; cairo maps GTK's units onto them.
+  const int width = gtk_widget_get_allocated_width(widget) * scale;
+  const int height = gtk_widget_get_allocated_height(widget) * scale;
   if (host->events_ == nullptr || width <= 0 || height <= 0) return TRUE;
   if (host->frame_.Width() != width || host->frame_.Height() != height) host->frame_.Reset(width, height);
   double x1 = 0, y1 = 0, x2 = width, y2 = height;
   cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
-  host->events_->OnPaint(host->frame_,
-                         Rect{static_cast<int>(x1), static_cast<int>(y1), static_cast<int>(x2), static_cast<int>(y2)});
+  const Rect dirty =
+      host->density_.units.ToLogicalCovering(Rect{static_cast<int>(std::floor(x1)), static_cast<int>(std::floor(y1)),
+                                                  static_cast<int>(std::ceil(x2)), static_cast<int>(std::ceil(y2))});
+  host->events_->OnPaint(host->frame_, dirty, host->density_.Frame());
   // Cairo's ARGB32 is premultiplied BGRA in memory on little-endian machines: the frame's own layout.
   cairo_surface_t* surface = cairo_image_surface_create_for_data(host->frame_.Data(), CAIRO_FORMAT_ARGB32, width,
                                                                  height, host->frame_.Stride());
+  cairo_surface_set_device_scale(surface, scale, scale);
   cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
   cairo_set_source_surface(cr, surface, 0, 0);
   cairo_paint(cr);
   cairo_surface_destroy(surface);
   return TRUE;
+}
+
+// The window moved to a screen of another density: the next frame is made at it.
+void LinuxWindowHost::OnScaleFactor(GtkWidget*, GParamSpec*, gpointer self) {
+  static_cast<LinuxWindowHost*>(self)->InvalidateAll();
+}
+
+// The desktop changed its font resolution: the window takes its size at the new density.
+void LinuxWindowHost::OnFontResolution(GObject*, GParamSpec*, gpointer self) {
+  static_cast<LinuxWindowHost*>(self)->ApplySize();
 }
 
 gboolean LinuxWindowHost::OnButtonPress(GtkWidget*, GdkEventButton* event, gpointer self) {
@@ -280,7 +309,7 @@ gboolean LinuxWindowHost::OnButtonPress(GtkWidget*, GdkEventButton* event, gpoin
   const MouseButton button = event->button == 1   ? MouseButton::kLeft
                              : event->button == 3 ? MouseButton::kRight
                                                   : MouseButton::kMiddle;
-  host->events_->OnMouseDown(PointOf(event->x, event->y), button, event->type == GDK_2BUTTON_PRESS);
+  host->events_->OnMouseDown(host->density_.ToLogical(event->x, event->y), button, event->type == GDK_2BUTTON_PRESS);
   return TRUE;
 }
 
@@ -290,14 +319,14 @@ gboolean LinuxWindowHost::OnButtonRelease(GtkWidget*, GdkEventButton* event, gpo
   const MouseButton button = event->button == 1   ? MouseButton::kLeft
                              : event->button == 3 ? MouseButton::kRight
                                                   : MouseButton::kMiddle;
-  host->events_->OnMouseUp(PointOf(event->x, event->y), button);
+  host->events_->OnMouseUp(host->density_.ToLogical(event->x, event->y), button);
   return TRUE;
 }
 
 gboolean LinuxWindowHost::OnMotion(GtkWidget*, GdkEventMotion* event, gpointer self) {
   auto* host = static_cast<LinuxWindowHost*>(self);
   if (host->events_ != nullptr)
-    host->events_->OnMouseMove(PointOf(event->x, event->y), (event->state & GDK_BUTTON1_MASK) != 0);
+    host->events_->OnMouseMove(host->density_.ToLogical(event->x, event->y), (event->state & GDK_BUTTON1_MASK) != 0);
   return TRUE;
 }
 
@@ -315,7 +344,7 @@ gboolean LinuxWindowHost::OnScroll(GtkWidget*, GdkEventScroll* event, gpointer s
   if (event->direction == GDK_SCROLL_UP) delta = 120;
   if (event->direction == GDK_SCROLL_DOWN) delta = -120;
   if (event->direction == GDK_SCROLL_SMOOTH) delta = static_cast<int>(-event->delta_y * 120);
-  host->events_->OnMouseWheel(PointOf(event->x, event->y), delta);
+  host->events_->OnMouseWheel(host->density_.ToLogical(event->x, event->y), delta);
   return TRUE;
 }
 

@@ -6,6 +6,7 @@
 
 #include <map>
 
+#include "platform/linux/density.h"
 #include "platform/window_host.h"
 
 class LinuxWindowHost : public WindowHost {
@@ -40,6 +41,9 @@ class LinuxWindowHost : public WindowHost {
 
  private:
   static gboolean OnDraw(GtkWidget* widget, cairo_t* cr, gpointer self);
+  static void OnScaleFactor(GtkWidget* widget, GParamSpec* property, gpointer self);
+  static void OnFontResolution(GObject* settings, GParamSpec* property, gpointer self);
+  void ApplySize();
   static gboolean OnButtonPress(GtkWidget* widget, GdkEventButton* event, gpointer self);
   static gboolean OnButtonRelease(GtkWidget* widget, GdkEventButton* event, gpointer self);
   static gboolean OnMotion(GtkWidget* widget, GdkEventMotion* event, gpointer self);
@@ -57,6 +61,7 @@ class LinuxWindowHost : public WindowHost {
   GtkWidget* canvas_ = nullptr;
   GMainLoop* loop_ = nullptr;
   Picture frame_;
+  LinuxDensity density_;
   int width_ = 0;
   int height_ = 0;
   int result_ = -1;

@@ -1,5 +1,7 @@
 #include "platform/win32/uia_window_link.h"
 
+#include "platform/win32/dpi.h"
+
 namespace {
 
 // Carry a call from a UI Automation thread to the window's thread; WM_APP + 1
@@ -22,11 +24,15 @@ void UiaWindowLink::Disconnect() {
 AccessibleTree UiaWindowLink::DescribeHere() {
   if (events_ == nullptr) return {};
   AccessibleTree tree = events_->DescribeAccessible();
+  // The core's bounds are logical; readers want the screen's own pixels.
+  const DeviceScale scale = WindowScale(window_);
   POINT origin{0, 0};
   ClientToScreen(window_, &origin);
-  for (AccessibleNode& node : tree)
-    node.bounds = Rect{node.bounds.left + origin.x, node.bounds.top + origin.y, node.bounds.right + origin.x,
-                       node.bounds.bottom + origin.y};
+  for (AccessibleNode& node : tree) {
+    const Rect device = scale.ToDevice(node.bounds);
+    node.bounds =
+        Rect{device.left + origin.x, device.top + origin.y, device.right + origin.x, device.bottom + origin.y};
+  }
   return tree;
 }
 

@@ -20,7 +20,7 @@ class UiaWindowLink {
   // On the window's thread: no call reaches the core after this.
   void Disconnect();
 
-  // The nodes as the core describes them now, with bounds in screen coordinates;
+  // The nodes as the core describes them now, with bounds in screen pixels;
   // false once the window is gone.
   bool Describe(AccessibleTree& tree);
   // Asks the core on the window's thread, later.

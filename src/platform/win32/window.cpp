@@ -2,6 +2,7 @@
 
 #include <commdlg.h>
 
+#include "platform/win32/dpi.h"
 #include "platform/win32/wide.h"
 
 namespace {
@@ -36,9 +37,11 @@ Key KeyOf(WPARAM virtualKey) {
 int LowSigned(LPARAM value) { return static_cast<short>(LOWORD(value)); }
 int HighSigned(LPARAM value) { return static_cast<short>(HIWORD(value)); }
 
-Point PointOf(LPARAM lParam) { return Point{LowSigned(lParam), HighSigned(lParam)}; }
-
 }  // namespace
+
+Point Win32WindowHost::PointOf(LPARAM lParam) const {
+  return scale_.ToLogical(Point{LowSigned(lParam), HighSigned(lParam)});
+}
 
 int Win32WindowHost::RunModal(WindowEvents& events, int width, int height) {
   events_ = &events;
@@ -61,6 +64,12 @@ int Win32WindowHost::RunModal(WindowEvents& events, int width, int height) {
     events_ = nullptr;
     return -1;
   }
+  // Sized again at the density of the monitor the window came up on.
+  scale_ = WindowScale(window_);
+  width_ = width;
+  height_ = height;
+  SetWindowPos(window_, nullptr, 0, 0, scale_.ToDevice(width), scale_.ToDevice(height),
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   uia_.Attach(window_, events);
   events.OnCreate();
   events.OnInitDialog();
@@ -117,8 +126,11 @@ void Win32WindowHost::EnableTaskbarControls() {
   SetWindowLongPtrW(window_, GWL_STYLE, style | WS_MINIMIZEBOX | WS_SYSMENU | 0x00000020);
 }
 
+// The place is a screen position; the size is logical and grows with the monitor's density.
 void Win32WindowHost::MoveWindow(const Rect& screenRect) {
-  ::MoveWindow(window_, screenRect.left, screenRect.top, screenRect.Width(), screenRect.Height(), TRUE);
+  width_ = screenRect.Width();
+  height_ = screenRect.Height();
+  ::MoveWindow(window_, screenRect.left, screenRect.top, scale_.ToDevice(width_), scale_.ToDevice(height_), TRUE);
 }
 
 void Win32WindowHost::CenterOnScreen() {
@@ -135,11 +147,12 @@ void Win32WindowHost::CenterOnScreen() {
 Rect Win32WindowHost::ClientRect() {
   RECT client{};
   GetClientRect(window_, &client);
-  return Rect{client.left, client.top, client.right, client.bottom};
+  return scale_.ToLogicalCovering(Rect{client.left, client.top, client.right, client.bottom});
 }
 
 void Win32WindowHost::Invalidate(const Rect& rect) {
-  const RECT area{rect.left, rect.top, rect.right, rect.bottom};
+  const Rect device = scale_.ToDevice(rect);
+  const RECT area{device.left, device.top, device.right, device.bottom};
   InvalidateRect(window_, &area, FALSE);
 }
 
@@ -261,7 +274,7 @@ LRESULT Win32WindowHost::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_MOUSEWHEEL: {
       POINT screen{LowSigned(lParam), HighSigned(lParam)};
       ScreenToClient(window_, &screen);
-      events.OnMouseWheel(Point{screen.x, screen.y}, GET_WHEEL_DELTA_WPARAM(wParam));
+      events.OnMouseWheel(scale_.ToLogical(Point{screen.x, screen.y}), GET_WHEEL_DELTA_WPARAM(wParam));
       return 0;
     }
     case WM_TIMER: events.OnTimer(static_cast<unsigned>(wParam)); return 0;
@@ -271,6 +284,16 @@ LRESULT Win32WindowHost::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CAPTURECHANGED:
       if (reinterpret_cast<HWND>(lParam) != window_) events.OnCaptureLost();
       break;
+    case WM_DPICHANGED: {
+      // Moved to a monitor of another density: the suggested place, the logical
+      // size at the new density, and a frame drawn anew at it.
+      scale_ = ScaleOfDpi(HIWORD(wParam));
+      const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
+      SetWindowPos(window_, nullptr, suggested->left, suggested->top, scale_.ToDevice(width_), scale_.ToDevice(height_),
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+      InvalidateAll();
+      return 0;
+    }
     case WM_GETOBJECT:
       if (uia_.AnswerGetObject(wParam, lParam, answer)) return answer;
       break;
@@ -286,11 +309,12 @@ LRESULT Win32WindowHost::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
 void Win32WindowHost::Paint() {
   PAINTSTRUCT paint;
   HDC target = BeginPaint(window_, &paint);
-  const Rect client = ClientRect();
-  if (client.Width() > 0 && client.Height() > 0) {
-    if (frame_.Width() != client.Width() || frame_.Height() != client.Height())
-      frame_.Reset(client.Width(), client.Height());
-    events_->OnPaint(frame_, Rect{paint.rcPaint.left, paint.rcPaint.top, paint.rcPaint.right, paint.rcPaint.bottom});
+  RECT client{};
+  GetClientRect(window_, &client);
+  if (client.right > 0 && client.bottom > 0) {
+    if (frame_.Width() != client.right || frame_.Height() != client.bottom) frame_.Reset(client.right, client.bottom);
+    const Rect dirty{paint.rcPaint.left, paint.rcPaint.top, paint.rcPaint.right, paint.rcPaint.bottom};
+    events_->OnPaint(frame_, scale_.ToLogicalCovering(dirty), scale_);
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
     info.bmiHeader.biWidth = frame_.Width();

@@ -43,6 +43,8 @@ class Win32WindowHost : public WindowHost {
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
   void Paint();
+  // The logical client point of a mouse message's packed device point.
+  Point PointOf(LPARAM lParam) const;
   void RunPostedTasks();
   // The dialog's keyboard rules, applied before a message is dispatched.
   bool PreTranslate(const MSG& message);
@@ -54,6 +56,10 @@ class Win32WindowHost : public WindowHost {
   int result_ = -1;
   bool trackingLeave_ = false;
   Picture frame_;
+  // The monitor's density, and the client size in logical pixels.
+  DeviceScale scale_;
+  int width_ = 0;
+  int height_ = 0;
   std::mutex postedMutex_;
   std::deque<std::function<void()>> posted_;
   UiaCoreEvents uiaEvents_;

@@ -56,7 +56,8 @@ int LinuxWindowHost::RunModal(WindowEvents& events, int width, int height) {
   window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_window_set_decorated(GTK_WINDOW(window_), FALSE);
   gtk_window_set_resizable(GTK_WINDOW(window_), FALSE);
-  canvas_ = gtk_drawing_area_new();
+  canvas_ = accessible_.NewCanvas();
+  accessible_.SetEvents(&events);
   gtk_widget_set_size_request(canvas_, width, height);
   gtk_widget_set_can_focus(canvas_, TRUE);
   gtk_widget_add_events(canvas_, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_POINTER_MOTION_MASK |
@@ -91,6 +92,7 @@ int LinuxWindowHost::RunModal(WindowEvents& events, int width, int height) {
 
   for (const auto& timer : timers_) g_source_remove(timer.second);
   timers_.clear();
+  accessible_.SetEvents(nullptr);
   gtk_widget_destroy(window_);
   window_ = canvas_ = nullptr;
   events_ = nullptr;

@@ -3,7 +3,7 @@
 function(add_e2e_scenarios mode program timeout)
   foreach(scenario "start_stop" "update dongle" "update headset" "update both" "failure error" "failure unplug"
                    "file_choice" "window" "close_during_update"
-                   "missing_skin" "help" "scale")
+                   "missing_skin" "help" "scale" "keyboard")
     separate_arguments(words UNIX_COMMAND "${scenario}")
     list(POP_FRONT words script)
     string(REPLACE " " "_" name "${scenario}")

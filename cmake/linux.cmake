@@ -76,6 +76,10 @@ if(UPDATER_GUI)
   set_target_properties(click_probe PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/test-tools)
   add_test(NAME e2e_linux_clicks COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/clicks.sh $<TARGET_FILE:click_probe>)
   set_tests_properties(e2e_linux_clicks PROPERTIES TIMEOUT 60 RUN_SERIAL TRUE)
+  # What a screen reader finds over AT-SPI on each page (python3-pyatspi, a session bus of its own).
+  add_test(NAME e2e_linux_accessibility COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/accessibility.sh linux
+                                                ${STAGE_DIR}/HT40QUpdater)
+  set_tests_properties(e2e_linux_accessibility PROPERTIES TIMEOUT 180 RUN_SERIAL TRUE)
 endif()
 
 # Every C++ source keeps the project's format.

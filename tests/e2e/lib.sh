@@ -316,6 +316,7 @@ page_difference() {
 page_values() {
   case ${1%%_*} in
     success) echo "16 160 144 28" ;; # the new version, from the chosen file's name
+    focus) control_rect 3 ;;         # Next with its focus outline, a few pixels wide
   esac
 }
 
@@ -441,8 +442,13 @@ wait_for_file_dialog() {
 
 # Opens the file dialog with the file button and types PATH into it ("" cancels).
 choose_file() {
-  local file=$1 dialog target
   click_control 7
+  answer_file_dialog "$1"
+}
+
+# Types PATH into the file dialog that has just been opened ("" cancels) and waits until it has closed.
+answer_file_dialog() {
+  local file=$1 dialog target
   dialog=$(wait_for_file_dialog 30) || fail "the file button opened no file dialog"
   xdotool windowactivate "$dialog" 2>/dev/null || xdotool windowfocus "$dialog"
   sleep 0.5

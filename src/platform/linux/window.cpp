@@ -55,7 +55,8 @@ int LinuxWindowHost::RunModal(WindowEvents& events, int width, int height) {
   window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_window_set_decorated(GTK_WINDOW(window_), FALSE);
   gtk_window_set_resizable(GTK_WINDOW(window_), FALSE);
-  canvas_ = gtk_drawing_area_new();
+  canvas_ = accessible_.NewCanvas();
+  accessible_.SetEvents(&events);
   density_ = DensityOf(window_);
   gtk_widget_set_size_request(canvas_, density_.units.ToDevice(width), density_.units.ToDevice(height));
   gtk_widget_set_can_focus(canvas_, TRUE);
@@ -94,6 +95,7 @@ int LinuxWindowHost::RunModal(WindowEvents& events, int width, int height) {
   for (const auto& timer : timers_) g_source_remove(timer.second);
   timers_.clear();
   g_signal_handlers_disconnect_by_data(gtk_widget_get_settings(window_), this);
+  accessible_.SetEvents(nullptr);
   gtk_widget_destroy(window_);
   window_ = canvas_ = nullptr;
   events_ = nullptr;

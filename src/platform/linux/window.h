@@ -6,6 +6,7 @@
 
 #include <map>
 
+#include "platform/linux/accessible.h"
 #include "platform/linux/density.h"
 #include "platform/window_host.h"
 
@@ -34,7 +35,7 @@ class LinuxWindowHost : public WindowHost {
   void CapturePointer(bool capture) override;
   void ShowMessage(const WString& text, const WString& caption, MessageIcon icon) override;
   WString OpenFileDialog(const FileDialogOptions& options) override;
-  void NotifyAccessible(AccessibleChange /*change*/, int /*id*/) override {}
+  void NotifyAccessible(AccessibleChange /*change*/, int /*id*/) override { accessible_.Changed(); }
 
   // For the device notices, which arrive through the same main loop.
   WindowEvents* Events() const { return events_; }
@@ -57,6 +58,7 @@ class LinuxWindowHost : public WindowHost {
 
   WString iconPath_;
   WindowEvents* events_ = nullptr;
+  AtkNodes accessible_;
   GtkWidget* window_ = nullptr;
   GtkWidget* canvas_ = nullptr;
   GMainLoop* loop_ = nullptr;

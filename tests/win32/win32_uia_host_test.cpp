@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/fake/quiet_window_events.h"
 #include "platform/win32/uia_api.h"
 #include "platform/win32/window.h"
-#include "quiet_window_events.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include <thread>
 #include <vector>
 
+#include "platform/fake/quiet_window_events.h"
 #include "platform/win32/uia_fragment.h"
 #include "platform/win32/uia_root.h"
 #include "platform/win32/uia_server.h"
-#include "quiet_window_events.h"
 
 namespace {
 

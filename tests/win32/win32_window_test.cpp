@@ -6,8 +6,8 @@
 
 #include <functional>
 
+#include "platform/fake/quiet_window_events.h"
 #include "platform/win32/window.h"
-#include "quiet_window_events.h"
 
 namespace {
 

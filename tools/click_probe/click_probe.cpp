@@ -5,11 +5,12 @@
 
 #include <cstdio>
 
+#include "platform/fake/quiet_window_events.h"
 #include "platform/linux/window.h"
 
 namespace {
 
-class PressPrinter : public WindowEvents {
+class PressPrinter : public QuietWindowEvents {
  public:
   explicit PressPrinter(LinuxWindowHost& host) : host_(host) {}
 
@@ -20,19 +21,6 @@ class PressPrinter : public WindowEvents {
     std::fflush(stdout);
   }
   void OnClose() override { host_.EndModal(0); }
-
-  void OnCreate() override {}
-  void OnPaint(Picture&, const Rect&, const DeviceScale&) override {}
-  void OnMouseUp(Point, MouseButton) override {}
-  void OnMouseMove(Point, bool) override {}
-  void OnMouseLeave() override {}
-  void OnMouseWheel(Point, int) override {}
-  void OnKey(const KeyEvent&) override {}
-  void OnTimer(unsigned) override {}
-  void OnDeviceChange() override {}
-  void OnActivate(bool) override {}
-  void OnCaptureLost() override {}
-  void OnRestoreRequest() override {}
 
  private:
   LinuxWindowHost& host_;

@@ -1,5 +1,5 @@
-// Window events that ignore everything: the backend tests override only the
-// calls they watch.
+// Window events that ignore everything: the backend tests and the test tools
+// override only the calls they watch.
 #pragma once
 
 #include "platform/window_host.h"

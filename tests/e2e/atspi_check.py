@@ -128,7 +128,7 @@ def problems(page, window):
         return ["nodes %s, expected %s" % (found, wanted)]
     issues = []
     window_extents = window.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-    for node, spec in zip(nodes, expected):
+    for node, want in zip(nodes, expected):
         states = node.getState()
         label = "%s %r" % (node.getRoleName(), node.name)
         if node.getIndexInParent() != nodes.index(node):
@@ -149,8 +149,8 @@ def problems(page, window):
         )
         if not inside:
             issues.append("%s: extents %s outside the window %s" % (label, extents, window_extents))
-        word = spec[2] if len(spec) > 2 else None
-        if spec[0] == LABEL:
+        word = want[2] if len(want) > 2 else None
+        if want[0] == LABEL:
             continue
         enabled = states.contains(pyatspi.STATE_ENABLED) and states.contains(pyatspi.STATE_SENSITIVE)
         focusable = states.contains(pyatspi.STATE_FOCUSABLE)
@@ -160,11 +160,11 @@ def problems(page, window):
             issues.append("%s: enabled %s, focusable %s" % (label, enabled, focusable))
         if focused != (word == "focused"):
             issues.append("%s: focused %s" % (label, focused))
-        if spec[0] == BUTTON:
+        if want[0] == BUTTON:
             action = node.queryAction()
             if action.nActions != 1 or action.getName(0) != "click":
                 issues.append("%s: actions %s" % (label, [action.getName(i) for i in range(action.nActions)]))
-        if spec[0] == PROGRESS:
+        if want[0] == PROGRESS:
             value = node.queryValue()
             if value.minimumValue != 0 or value.maximumValue != 100 or not 0 <= value.currentValue <= 100:
                 issues.append("%s: value %s in %s..%s" % (label, value.currentValue, value.minimumValue, value.maximumValue))

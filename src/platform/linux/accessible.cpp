@@ -354,14 +354,7 @@ void AtkNodes::Refresh() {
     return std::any_of(fresh.begin(), fresh.end(), [id](const AccessibleNode& n) { return n.id == id; });
   };
   for (size_t i = nodes_.size(); i-- > 0;) {
-    if (inFresh(nodes_[i].id)) continue;
-    AtkObject* object = objects_.at(nodes_[i].id);
-    objects_.erase(nodes_[i].id);
-    nodes_.erase(nodes_.begin() + static_cast<std::ptrdiff_t>(i));
-    AsNode(object)->gone = TRUE;
-    atk_object_notify_state_change(object, ATK_STATE_DEFUNCT, TRUE);
-    g_signal_emit_by_name(canvasAccessible_, "children-changed::remove", static_cast<guint>(i), object);
-    g_object_unref(object);
+    if (!inFresh(nodes_[i].id)) RemoveAt(i);
   }
   for (size_t i = 0; i < fresh.size(); ++i) {
     if (i < nodes_.size() && nodes_[i].id == fresh[i].id) {
@@ -376,14 +369,17 @@ void AtkNodes::Refresh() {
     if (fresh[i].focused) atk_object_notify_state_change(object, ATK_STATE_FOCUSED, TRUE);
   }
   // Left over only if the core reordered nodes that stayed: they are dropped and added anew next time.
-  while (nodes_.size() > fresh.size()) {
-    AtkObject* object = objects_.at(nodes_.back().id);
-    objects_.erase(nodes_.back().id);
-    nodes_.pop_back();
-    AsNode(object)->gone = TRUE;
-    g_signal_emit_by_name(canvasAccessible_, "children-changed::remove", static_cast<guint>(nodes_.size()), object);
-    g_object_unref(object);
-  }
+  while (nodes_.size() > fresh.size()) RemoveAt(nodes_.size() - 1);
+}
+
+void AtkNodes::RemoveAt(size_t index) {
+  AtkObject* object = objects_.at(nodes_[index].id);
+  objects_.erase(nodes_[index].id);
+  nodes_.erase(nodes_.begin() + static_cast<std::ptrdiff_t>(index));
+  AsNode(object)->gone = TRUE;
+  atk_object_notify_state_change(object, ATK_STATE_DEFUNCT, TRUE);
+  g_signal_emit_by_name(canvasAccessible_, "children-changed::remove", static_cast<guint>(index), object);
+  g_object_unref(object);
 }
 
 void AtkNodes::Update(size_t index, const AccessibleNode& fresh) {

@@ -44,6 +44,8 @@ class AtkNodes {
   void EnsureDescribed();
   void Refresh();
   void Update(size_t index, const AccessibleNode& fresh);
+  // Drops the node at `index`, telling readers it is gone.
+  void RemoveAt(size_t index);
   AtkObject* NewObject(const AccessibleNode& node);
   void DropAll();
 

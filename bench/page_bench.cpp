@@ -12,6 +12,7 @@
 #include "mainwnd/nuvex_dlg.h"
 #include "platform/fake/platform.h"
 #include "platform/linux/codepage.h"
+#include "platform/fake/firmware_always_there.h"
 #include "platform/linux/files.h"
 #include "platform/linux/images.h"
 #include "platform/linux/text.h"
@@ -22,7 +23,9 @@ namespace {
 struct PageBench {
   PageBench() { values.moduleDirectory = Utf8ToUtf16(UPDATER_SOURCE_DIR "/"); }
   FakePlatform fake;
-  LinuxFiles files;
+  LinuxFiles realFiles;
+  // The update is started without choosing a file.
+  FirmwareAlwaysThere files{realFiles};
   LinuxCodepage codepage;
   LinuxTextRenderer text;
   LinuxImageDecoder images;
@@ -146,7 +149,7 @@ void UpdateTick(benchmark::State& state) {
   std::shared_future<void> ends = burnerEnds.get_future().share();
   bench.fake.processes.SetBehaviour([ends](const ProcessLaunch&) {
     ends.wait();
-    return std::optional<ProcessEnd>(ProcessEnd());
+    return std::optional<FakeProcessRun>(FakeProcessRun());
   });
   bench.values.currentUpdateType = DevDongle;
   {

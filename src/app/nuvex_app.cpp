@@ -24,6 +24,11 @@ bool CNuvexApp::InitInstance() {
   {
     CNuvexDlg dialog(platform_, values_, log_, [this] { OnHelp(); });
     dialog.DoModal();
+    // Closing the window never stops a flash: the program stays, without a
+    // window and holding the single-copy lock, until the burner has ended and its
+    // result is logged, so no copy started meanwhile can put a second burner on
+    // the device.
+    dialog.FollowBurnersAfterClose();
     log_.Write(u"STEP CreateDlg -End");
   }
   log_.Write(u"Instance End");

@@ -5,7 +5,7 @@
 
 #include <atomic>
 
-#include "mainwnd/page_model.h"
+#include "update/update_type.h"
 #include "platform/wtext.h"
 
 struct ProcessValues {

@@ -73,7 +73,7 @@ void CNuvexDlg::CheckDevicesAfterSettling() {
   if ((type == DevDongle && !dongle) || (type == DevHeadset && !headset)) {
     if (controlsBuilt_) nextButton_.EnableWindow(false);
     if (page_ == PGUPDATING) {
-      RunRemovalRule([this, dongle, headset] { FinishDeviceCheck(dongle, headset); });
+      supervision_.RunRemovalRule([this, dongle, headset] { FinishDeviceCheck(dongle, headset); });
       return;
     }
     ForgetGoneDevice();
@@ -114,27 +114,4 @@ void CNuvexDlg::FinishDeviceCheck(bool dongle, bool headset) {
   }
   if (page_ == PGSUCCESS || page_ == PGUPDATING) return;
   StartDevicePoll();
-}
-
-void CNuvexDlg::RunRemovalRule(std::function<void()> then) {
-  // A device that leaves during an update may only be re-enumerating: it has a
-  // moment to come back before the update fails. A headset from 98 % on is
-  // finishing by itself and ends nothing.
-  if (values_.currentUpdateType == DevDongle) {
-    waits_.Begin(1500, [this, then] {
-      if (!presence_.IsDongleAttached()) {
-        log_.Write(u"UpdateFall: OnCheckPVID - DevDongle");
-        FailUpdate();
-      }
-      then();
-    });
-  } else {
-    waits_.Begin(5000, [this, then] {
-      if (!presence_.IsHeadsetAttached() && updateProgress_ < 98) {
-        log_.Write(u"UpdateFall: OnCheckPVID - DevHeadset");
-        FailUpdate();
-      }
-      then();
-    });
-  }
 }

@@ -20,12 +20,12 @@ CNuvexDlg::CNuvexDlg(Platform& platform, ProcessValues& values, DiagnosticLog& l
       onHelp_(std::move(onHelp)),
       presence_(platform.libraries,
                 values.moduleDirectory + platform.libraries.LibraryFileName(kPresenceLibraryBaseName)),
-      burner_(platform.processes, platform.codepage, log, values, values.moduleDirectory),
       waits_(platform.window),
       skinFile_(platform.files, platform.codepage),
       skinPainter_(platform.text, platform.images, skinFile_, values.moduleDirectory, platform.files.Separator(),
                    values.skinFontName, [&files = platform.files] { return files.CurrentDirectory(); }),
-      controls_(platform.window, *this) {
+      controls_(platform.window, *this),
+      supervision_(platform, values, log, presence_, *this) {
   controls_.SetFocusCueColor(kPageTextColor);
   for (Control* control : std::initializer_list<Control*>{&minimizeButton_, &closeButton_, &nextButton_, &updateButton_,
                                                           &doneButton_, &backButton_, &fileButton_, &progressBar_})
@@ -103,8 +103,7 @@ void CNuvexDlg::OnTimer(unsigned id) {
   if (waits_.OnTimer(id)) return;
   // A wait holds every update tick back, as a blocking wait on this thread would.
   if (waits_.Active()) return;
-  if (id == TIMER_TYPE_DONGLE || id == TIMER_TYPE_HEADSET) OnUpdateTick(id);
-  if (id == TIMER_UPDATE) OnTimeLimitTick();
+  supervision_.OnTimer(id);
 }
 
 void CNuvexDlg::OnDeviceChange() {

@@ -1,7 +1,9 @@
 // The program's only window: a borderless, skinned dialog that walks the owner
 // through one firmware update in four pages. Its members are defined by room:
 // page model and commands here and in commands.cpp, the device watch in
-// device_watch.cpp, the file choice and the update supervision in update/.
+// device_watch.cpp, the file choice in firmware_choice.cpp, the pages of an
+// update in update_pages.cpp; the skin load still lives in skin/. The update
+// itself is run by the UpdateSupervision of update/.
 #pragma once
 
 #include <cstdint>
@@ -23,12 +25,7 @@
 #include "skin/picture_set.h"
 #include "skin/skin_drawing.h"
 #include "skin/skin_file.h"
-#include "update/burner_runner.h"
-
-// Timers of the update supervision.
-constexpr unsigned TIMER_TYPE_DONGLE = 200000;
-constexpr unsigned TIMER_TYPE_HEADSET = 200001;
-constexpr unsigned TIMER_UPDATE = 200002;
+#include "update/update_supervision.h"
 
 // Where the updating page shows its percentage, repainted at every tick.
 constexpr Rect kPercentageArea{36, 202, 101, 229};
@@ -49,12 +46,14 @@ struct PageItem {
   WString text;
 };
 
-class CNuvexDlg : public WindowEvents, private ControlOwner {
+class CNuvexDlg : public WindowEvents, private ControlOwner, private UpdateView {
  public:
   CNuvexDlg(Platform& platform, ProcessValues& values, DiagnosticLog& log, std::function<void()> onHelp);
   ~CNuvexDlg() override;
 
   int DoModal();
+  // After the window has gone: a burner still running is followed to its end.
+  void FollowBurnersAfterClose() { supervision_.FollowBurnersAfterClose(); }
 
   // Page model.
   PageId Page() const { return page_; }
@@ -97,10 +96,9 @@ class CNuvexDlg : public WindowEvents, private ControlOwner {
   WString SelectFirmwareFile(UpdateType kind);
   void AcceptFirmwareFile(const WString& path);
 
-  // Update supervision.
-  void BeginUpdate();
-  void FailUpdate();
-  int UpdateProgress() const { return updateProgress_; }
+  // Update.
+  void BeginUpdate() { supervision_.BeginUpdate(chosenFile_); }
+  int UpdateProgress() const { return supervision_.UpdateProgress(); }
 
   CPngListBtn& MinimizeButton() { return minimizeButton_; }
   CPngListBtn& CloseButton() { return closeButton_; }
@@ -173,14 +171,13 @@ class CNuvexDlg : public WindowEvents, private ControlOwner {
   void CheckDevicesAfterSettling();
   void ForgetGoneDevice();
   void FinishDeviceCheck(bool dongle, bool headset);
-  void RunRemovalRule(std::function<void()> then);
 
-  // Update supervision.
-  void OnUpdateTick(unsigned timerId);
-  void FinishUpdateTick(unsigned timerId);
-  void OnTimeLimitTick();
-  void StopUpdateTimers();
-  void ApplyProgressToBar();
+  // UpdateView
+  void ShowUpdatingPage() override;
+  void ShowProgress(int progress) override;
+  void ShowSuccessPage() override;
+  void ShowFailure(const WString& message) override;
+  void Pause(unsigned milliseconds, std::function<void()> then) override;
 
   // The background at the frame's density.
   const Picture& BackgroundAt(const DeviceScale& scale);
@@ -190,7 +187,6 @@ class CNuvexDlg : public WindowEvents, private ControlOwner {
   DiagnosticLog& log_;
   std::function<void()> onHelp_;
   PresenceProbe presence_;
-  BurnerRunner burner_;
   UiWaits waits_;
   SkinFile skinFile_;
   SkinPainter skinPainter_;
@@ -215,9 +211,6 @@ class CNuvexDlg : public WindowEvents, private ControlOwner {
   uint32_t pollGeneration_ = 0;
   std::shared_ptr<PollShared> pollShared_;
 
-  int updateProgress_ = 0;
-  uint32_t stepTime_ = 0;
-  uint32_t watchdogStart_ = 0;
 
   // Declared before the controls, so that they leave it before it goes.
   ControlLayer controls_;
@@ -229,4 +222,7 @@ class CNuvexDlg : public WindowEvents, private ControlOwner {
   CPngListBtn backButton_;
   CPngListBtn fileButton_;
   CPngHSliderBar progressBar_;
+
+  // Declared last: it shows itself through the controls above.
+  UpdateSupervision supervision_;
 };

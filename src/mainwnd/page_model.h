@@ -3,14 +3,10 @@
 #include <cstdint>
 
 #include "platform/wtext.h"
-
-enum UpdateType : int32_t { NODEVICE = -1, DevDongle = 1, DevHeadset = 2 };
+#include "update/firmware_name.h"
+#include "update/update_type.h"
 
 enum PageId : int32_t { PGMAIN = 100000, PGUPDATE = 100002, PGUPDATING = 100003, PGSUCCESS = 100004 };
-
-// Texts that stand in ChosenFile in place of a path.
-inline const WString kFilePrompt = u"Click here to select update file";
-inline const WString kFileRefused = u"The file format is not supported!!";
 
 // The slider's wheel proposal: first value the position, second the sender's identifier.
 constexpr unsigned kSliderPositionMessage = 0x446;

@@ -99,7 +99,7 @@ std::vector<PageItem> CNuvexDlg::PageItems() const {
       text(u"PGUPDATING_TEXT1", 22, kNear, kPageTextColor, u"");
       text(u"PGUPDATING_TEXT2", 22, kNear, kPageTextColor, u"");
       char percent[16];
-      std::snprintf(percent, sizeof percent, "%d%%", updateProgress_);
+      std::snprintf(percent, sizeof percent, "%d%%", UpdateProgress());
       text(u"PGUPDATING_SCHEDILE", 22, kCenter, kPageTextColor, AsciiToWide(percent));
       break;
     }

@@ -25,6 +25,8 @@ class Files {
   // Opens for appending in text mode, writes the bytes and the platform's line end, closes.
   virtual bool AppendLine(const WString& path, const std::string& bytes) = 0;
   virtual std::optional<std::string> ReadWholeFile(const WString& path) = 0;
+  // A regular file (not a folder, a device or a pipe) that this user may open for reading.
+  virtual bool IsReadableFile(const WString& path) = 0;
   // The user's desktop folder, where the firmware file dialog starts.
   virtual WString DesktopFolder() = 0;
 };

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <optional>
-#include <string>
 #include <vector>
 
 #include "platform/wtext.h"
@@ -14,17 +16,24 @@ struct ProcessLaunch {
 
 // How a started program ended.
 struct ProcessEnd {
-  std::string errorStream;  // everything it wrote to its error stream
-  // Killed by a signal (POSIX) or ended by an exception status, 0xC0000000 or above (Windows);
-  // a program that calls exit, with whatever code, ended normally.
+  // Killed by a signal (POSIX) or ended by an exception status, 0xC0000000 or above (Windows).
   bool abnormal = false;
+  // The code a program that ended by itself returned; for an abnormal end, the
+  // signal number (POSIX) or the exception status (Windows).
+  uint32_t exitCode = 0;
 };
 
 class ProcessRunner {
  public:
+  // Receives the error stream's bytes in order, as they arrive, on the running thread.
+  using OutputSink = std::function<void(const char* bytes, size_t size)>;
+
   virtual ~ProcessRunner() = default;
-  // Runs to its end, draining the error stream meanwhile; nullopt when it could not be started.
-  virtual std::optional<ProcessEnd> RunCapturingErrorStream(const ProcessLaunch& launch) = 0;
+  // Runs to its end, handing the error stream to `output` meanwhile; nullopt when it could
+  // not be started. The program gets only its standard streams: no other handle of this
+  // program, default signal handling, this program's environment and current directory.
+  virtual std::optional<ProcessEnd> RunCapturingErrorStream(const ProcessLaunch& launch,
+                                                            const OutputSink& output) = 0;
   // Ends every burner process; true when the kill request could be made.
   virtual bool KillAllBurners() = 0;
 };

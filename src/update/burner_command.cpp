@@ -27,14 +27,14 @@ BurnerIds ChooseBurnerIds(UpdateType kind, const std::function<bool(int pid, int
   return BurnerIds{kOldVid, dongle ? kDongleOldPid : kHeadsetOldPid};
 }
 
-WString BurnerArgumentText(BurnerIds ids, const WString& chosenFile) {
-  return u" -V " + Hex(ids.vid) + u" -P " + Hex(ids.pid) + u" \"" + chosenFile + u"\"";
-}
-
-ProcessLaunch MakeBurnerLaunch(const WString& moduleDirectory, BurnerIds ids, const WString& chosenFile) {
-  ProcessLaunch launch;
-  launch.program = moduleDirectory + kBurnerProgram;
-  launch.commandLine = u"\"" + launch.program + u"\" " + BurnerArgumentText(ids, chosenFile);
-  launch.arguments = {u"-V", Hex(ids.vid), u"-P", Hex(ids.pid), chosenFile};
-  return launch;
+BurnerCommand MakeBurnerCommand(const WString& moduleDirectory, BurnerIds ids, const WString& chosenFile) {
+  BurnerCommand command;
+  const WString vid = Hex(ids.vid);
+  const WString pid = Hex(ids.pid);
+  command.program = kBurnerProgram;
+  command.arguments = u" -V " + vid + u" -P " + pid + u" \"" + chosenFile + u"\"";
+  command.launch.program = moduleDirectory + kBurnerProgram;
+  command.launch.commandLine = u"\"" + command.launch.program + u"\" " + command.arguments;
+  command.launch.arguments = {u"-V", vid, u"-P", pid, chosenFile};
+  return command;
 }

@@ -1,12 +1,12 @@
-// How the burner is called: which USB identifiers it is given, the argument
-// text that is logged, and the launch (command line and argument vector).
+// How the burner is called: which USB identifiers it is given, and one value
+// that holds both what is launched and what is logged, so the two never differ.
 #pragma once
 
 #include <functional>
 
-#include "mainwnd/page_model.h"
 #include "platform/process_runner.h"
 #include "platform/wtext.h"
+#include "update/update_type.h"
 
 struct BurnerIds {
   int vid = 0;
@@ -23,11 +23,14 @@ inline const WString kBurnerProgram = u"burnPy";
 // Any kind but DevDongle is taken as the headset (no update starts without a device).
 BurnerIds ChooseBurnerIds(UpdateType kind, const std::function<bool(int pid, int vid)>& probe);
 
-// " -V 0x%0.4x -P 0x%0.4x \"%s\"": lowercase hex, at least four digits.
-WString BurnerArgumentText(BurnerIds ids, const WString& chosenFile);
+struct BurnerCommand {
+  WString program;    // burnerProgram: "burnPy"
+  WString arguments;  // burnerArguments: " -V 0x%0.4x -P 0x%0.4x \"%s\"", lowercase hex, at least four digits
+  // program = moduleDirectory + "burnPy" (moduleDirectory ends in the separator);
+  // commandLine = the quoted program, one blank, then `arguments`;
+  // arguments = {"-V", vid, "-P", pid, chosenFile}: the file is one argument,
+  // blanks and all, for platforms that start a program without a shell.
+  ProcessLaunch launch;
+};
 
-// program = moduleDirectory + "burnPy" (moduleDirectory ends in the separator);
-// commandLine = the quoted program, one blank, then BurnerArgumentText;
-// arguments = {"-V", vid, "-P", pid, chosenFile}: the file is one argument,
-// blanks and all, for platforms that start a program without a shell.
-ProcessLaunch MakeBurnerLaunch(const WString& moduleDirectory, BurnerIds ids, const WString& chosenFile);
+BurnerCommand MakeBurnerCommand(const WString& moduleDirectory, BurnerIds ids, const WString& chosenFile);

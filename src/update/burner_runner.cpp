@@ -1,8 +1,12 @@
 #include "update/burner_runner.h"
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 #include "update/burner_command.h"
+#include "update/burner_error_stream.h"
 
 struct BurnerRunShared {
   BurnerRunShared(ProcessRunner& p, Codepage& c, DiagnosticLog& l, ProcessValues& v)
@@ -15,19 +19,14 @@ struct BurnerRunShared {
 
   // Guards everything below and every worker write into ProcessValues.
   std::mutex mutex;
+  std::condition_variable workerEnded;
   uint64_t currentTag = 0;
+  int runningWorkers = 0;
   bool runnerGone = false;
   BurnerResult result;
 };
 
 namespace {
-
-// What the burner wrote, from the ANSI code page, up to the first zero byte.
-WString DecodeOutput(Codepage& codepage, std::string bytes) {
-  const size_t zero = bytes.find('\0');
-  if (zero != std::string::npos) bytes.resize(zero);
-  return codepage.FromAnsi(bytes);
-}
 
 struct WorkerRun {
   uint64_t tag;
@@ -54,17 +53,15 @@ BurnerRunner::~BurnerRunner() {
 
 void BurnerRunner::Start(UpdateType kind, const WString& chosenFile, const Probe& probe) {
   values_.burnerRunning.store(1, std::memory_order_release);
-  const BurnerIds ids = ChooseBurnerIds(kind, probe);
-  values_.burnerArguments = BurnerArgumentText(ids, chosenFile);
-  values_.burnerProgram = kBurnerProgram;
-  if (markerSet_) return;
-
-  WorkerRun run{0, MakeBurnerLaunch(moduleDirectory_, ids, chosenFile),
-                values_.burnerProgram + values_.burnerArguments};
+  BurnerCommand command = MakeBurnerCommand(moduleDirectory_, ChooseBurnerIds(kind, probe), chosenFile);
+  values_.burnerProgram = command.program;
+  values_.burnerArguments = command.arguments;
+  WorkerRun run{0, std::move(command.launch), command.program + command.arguments};
   {
     std::lock_guard<std::mutex> lock(shared_->mutex);
     run.tag = ++shared_->currentTag;
     shared_->result = BurnerResult();
+    ++shared_->runningWorkers;
   }
   std::thread([shared = shared_, run = std::move(run)] { RunBurnerWorker(shared, run); }).detach();
   markerSet_ = true;
@@ -82,28 +79,38 @@ BurnerResult BurnerRunner::Result() const {
   return shared_->result;
 }
 
+bool BurnerRunner::BurnersRunning() const {
+  std::lock_guard<std::mutex> lock(shared_->mutex);
+  return shared_->runningWorkers > 0;
+}
+
+bool BurnerRunner::WaitForBurners(uint32_t milliseconds) const {
+  std::unique_lock<std::mutex> lock(shared_->mutex);
+  return shared_->workerEnded.wait_for(lock, std::chrono::milliseconds(milliseconds),
+                                       [this] { return shared_->runningWorkers == 0; });
+}
+
 void BurnerRunner::Kill() { log_.Write(processes_.KillAllBurners() ? u"ShellExecute_OK" : u"ShellExecute_Fail"); }
 
 namespace {
 
 void RunBurnerWorker(const std::shared_ptr<BurnerRunShared>& shared, const WorkerRun& run) {
-  const std::optional<ProcessEnd> end = shared->processes.RunCapturingErrorStream(run.launch);
+  BurnerErrorStream stream;
+  const std::optional<ProcessEnd> end = shared->processes.RunCapturingErrorStream(
+      run.launch, [&stream](const char* bytes, size_t size) { stream.Append(bytes, size); });
 
   std::lock_guard<std::mutex> lock(shared->mutex);
+  --shared->runningWorkers;
+  shared->workerEnded.notify_all();
   if (shared->runnerGone) return;
-  const WString output = end ? DecodeOutput(shared->codepage, end->errorStream) : WString();
+  const WString output = end ? shared->codepage.FromAnsi(stream.KeptText()) : WString();
   const bool current = shared->currentTag == run.tag;
   // A burner that could not be started leaves burnerOutput as it was.
   if (current && end) shared->values.burnerOutput = output;
   shared->log.Write(run.logPrefix + u"->>>> " + output);
   if (!current) return;
-  if (!end) {
-    shared->result = BurnerResult{BurnerRunState::kNotStarted, kBurnerNotStartedLine};
-  } else if (end->abnormal) {
-    shared->result = BurnerResult{BurnerRunState::kEndedAbnormally, kBurnerAbnormalEndLine};
-  } else {
-    shared->result = BurnerResult{BurnerRunState::kFinished, WString()};
-  }
+  shared->result = end ? BurnerResult{BurnerRunState::kEnded, *end, stream.HasErrorWord()}
+                       : BurnerResult{BurnerRunState::kNotStarted, ProcessEnd(), false};
   shared->values.burnerRunning.store(0, std::memory_order_release);
 }
 

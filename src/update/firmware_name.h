@@ -6,9 +6,13 @@
 #include <functional>
 #include <optional>
 
-#include "mainwnd/page_model.h"
 #include "platform/window_host.h"
 #include "platform/wtext.h"
+#include "update/update_type.h"
+
+// Texts that stand in ChosenFile in place of a path.
+inline const WString kFilePrompt = u"Click here to select update file";
+inline const WString kFileRefused = u"The file format is not supported!!";
 
 struct PathParts {
   WString drive;      // "C:" or ""

@@ -1,7 +1,6 @@
-// One firmware update on the dialog's timers: the progress, the burner's start
-// and result, the time limit, and the failure outcome.
-#include "device/usb_ids.h"
-#include "mainwnd/nuvex_dlg.h"
+#include "update/update_supervision.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -9,64 +8,95 @@ constexpr unsigned kTickPeriodMs = 50;
 constexpr unsigned kTimeLimitPeriodMs = 1000;
 constexpr uint32_t kDongleStepMs = 150;
 constexpr uint32_t kHeadsetStepMs = 3000;
+// The dongle burns in about 15 s. The headset's burn takes about five minutes
+// over the air (four minutes is a normal one); three times that covers a slow
+// link, and past it something holds the burner that will not let go.
 constexpr uint32_t kDongleTimeLimitMs = 60 * 3 * 1000;
+constexpr uint32_t kHeadsetTimeLimitMs = 60 * 15 * 1000;
 // While the burner still runs, the time-paced progress waits here: the last
 // steps belong to the burner's result.
 constexpr int kLastTimePacedStep = 99;
-
-bool HasErrorWord(const WString& output) {
-  for (const WString& word : {WString(u"Error"), WString(u"Could not find"), WString(u"AssertionError")})
-    if (output.find(word) != WString::npos) return true;
-  return false;
-}
+// How long a burner killed at its time limit is given to end and be logged.
+constexpr uint32_t kKilledBurnerGraceMs = 2000;
 
 }  // namespace
 
-void CNuvexDlg::BeginUpdate() {
-  page_ = PGUPDATING;
-  if (progressBar_.Pos() != 0) SetProgressPos(0);
+UpdateSupervision::UpdateSupervision(Platform& platform, ProcessValues& values, DiagnosticLog& log,
+                                     const PresenceProbe& presence, UpdateView& view)
+    : platform_(platform),
+      values_(values),
+      log_(log),
+      presence_(presence),
+      view_(view),
+      burner_(platform.processes, platform.codepage, log, values, values.moduleDirectory) {}
+
+void UpdateSupervision::BeginUpdate(const WString& chosenFile) {
+  kind_ = values_.currentUpdateType;
+  chosenFile_ = chosenFile;
+  view_.ShowUpdatingPage();
   values_.burnerRunning.store(0, std::memory_order_release);
   stepTime_ = 0;
   updateProgress_ = 0;
-  switch (values_.currentUpdateType) {
-    case DevDongle:
-      platform_.window.SetTimer(TIMER_TYPE_DONGLE, kTickPeriodMs);
-      ShowPageControls();
-      break;
-    case DevHeadset:
-      platform_.window.SetTimer(TIMER_TYPE_HEADSET, kTickPeriodMs);
-      ShowPageControls();
-      break;
-    case NODEVICE:
-      log_.Write(u"UpdateFall: m_icurUpdateType == NODEVICE");
-      FailUpdate();
-      break;
+  burnerStarted_ = false;
+  burnerEndedWell_ = false;
+  updating_ = true;
+  switch (kind_) {
+    case DevDongle: platform_.window.SetTimer(TIMER_TYPE_DONGLE, kTickPeriodMs); break;
+    case DevHeadset: platform_.window.SetTimer(TIMER_TYPE_HEADSET, kTickPeriodMs); break;
+    case NODEVICE: FailUpdate(UpdateFailure{FailureCause::kNoDevice, WString()}); break;
   }
 }
 
-void CNuvexDlg::OnUpdateTick(unsigned timerId) {
-  const bool dongle = timerId == TIMER_TYPE_DONGLE;
+bool UpdateSupervision::OnTimer(unsigned id) {
+  if (id == TIMER_TYPE_DONGLE || id == TIMER_TYPE_HEADSET) {
+    OnUpdateTick(id);
+  } else if (id == TIMER_UPDATE) {
+    OnTimeLimitTick();
+  } else {
+    return false;
+  }
+  return true;
+}
+
+void UpdateSupervision::OnUpdateTick(unsigned timerId) {
+  if (!updating_) return;
   switch (updateProgress_) {
     case 1:
       // The device gets a moment before the burner takes it; no tick runs meanwhile.
-      waits_.Begin(300, [this, timerId] { FinishUpdateTick(timerId); });
+      view_.Pause(300, [this, timerId] { FinishUpdateTick(timerId); });
       return;
-    case 2: {
-      burner_.Start(dongle ? DevDongle : DevHeadset, chosenFile_,
-                    [this](int pid, int vid) { return presence_.ProbeUsbId(pid, vid); });
-      if (dongle) platform_.window.SetTimer(TIMER_UPDATE, kTimeLimitPeriodMs);
-      stepTime_ = platform_.clock.TickCount();
-      ++updateProgress_;
-      if (dongle) watchdogStart_ = platform_.clock.TickCount();
+    case 2:
+      if (!StartBurnerStep()) return;
       break;
-    }
     case 100: StopUpdateTimers(); break;
     default: break;
   }
   FinishUpdateTick(timerId);
 }
 
-void CNuvexDlg::FinishUpdateTick(unsigned timerId) {
+bool UpdateSupervision::StartBurnerStep() {
+  // Two burners must never write one device: one left by an earlier update that
+  // failed, and could not be stopped, ends first.
+  if (burner_.BurnersRunning()) {
+    FailUpdate(UpdateFailure{FailureCause::kBurnerStillRunning, WString()});
+    return false;
+  }
+  // The file was checked by its name when it was chosen; it may have gone since.
+  if (!platform_.files.IsReadableFile(chosenFile_)) {
+    FailUpdate(UpdateFailure{FailureCause::kFirmwareFileGone, chosenFile_});
+    return false;
+  }
+  burner_.Start(kind_, chosenFile_, [this](int pid, int vid) { return presence_.ProbeUsbId(pid, vid); });
+  platform_.window.SetTimer(TIMER_UPDATE, kTimeLimitPeriodMs);
+  stepTime_ = platform_.clock.TickCount();
+  ++updateProgress_;
+  watchdogStart_ = stepTime_;
+  burnerStarted_ = true;
+  return true;
+}
+
+void UpdateSupervision::FinishUpdateTick(unsigned timerId) {
+  if (!updating_) return;
   if (updateProgress_ <= 100) {
     if (values_.burnerRunning.load(std::memory_order_acquire) == 1) {
       const uint32_t threshold = timerId == TIMER_TYPE_DONGLE ? kDongleStepMs : kHeadsetStepMs;
@@ -76,22 +106,13 @@ void CNuvexDlg::FinishUpdateTick(unsigned timerId) {
         stepTime_ = now;
       }
     } else {
-      const BurnerResult result = burner_.Result();
-      // The error words decide first; a burner that died fails even without one, since it may
-      // have left the device half written.
-      WString failureLine;
-      if (result.state == BurnerRunState::kNotStarted) {
-        failureLine = result.failureLine;
-      } else if (HasErrorWord(values_.burnerOutput)) {
-        failureLine = u"UpdateFall: OnTimer-TIMER_TYPE_DONGLE-Error(3-99)";
-      } else if (result.state == BurnerRunState::kEndedAbnormally) {
-        failureLine = result.failureLine;
-      }
-      if (!failureLine.empty()) {
-        platform_.shell.DebugOutput(u"FALL!");
-        log_.Write(failureLine);
-        FailUpdate();
-        return;
+      if (burnerStarted_ && !burnerEndedWell_) {
+        if (const std::optional<UpdateFailure> failure = JudgeBurner(burner_.Result())) {
+          platform_.shell.DebugOutput(u"FALL!");
+          FailUpdate(*failure);
+          return;
+        }
+        burnerEndedWell_ = true;
       }
       platform_.shell.DebugOutput(u"PASS!");
       ++updateProgress_;
@@ -99,43 +120,89 @@ void CNuvexDlg::FinishUpdateTick(unsigned timerId) {
       burner_.ClearWorkerMarker();
     }
   }
-  platform_.window.Invalidate(kPercentageArea);
-  ApplyProgressToBar();
+  view_.ShowProgress(updateProgress_);
   if (updateProgress_ > 100) {
     platform_.window.KillTimer(timerId);
-    page_ = PGSUCCESS;
-    ShowPageControls();
+    updating_ = false;
+    view_.ShowSuccessPage();
   }
 }
 
-void CNuvexDlg::ApplyProgressToBar() {
-  if (updateProgress_ != progressBar_.Pos()) SetProgressPos(updateProgress_);
-}
-
-void CNuvexDlg::OnTimeLimitTick() {
+void UpdateSupervision::OnTimeLimitTick() {
   // Tick differences wrap with the counter, so a wrap is never taken for a long wait.
-  if (platform_.clock.TickCount() - watchdogStart_ <= kDongleTimeLimitMs) return;
+  if (platform_.clock.TickCount() - watchdogStart_ <= TimeLimitMs()) return;
   platform_.window.KillTimer(TIMER_UPDATE);
-  log_.Write(u"UpdateFall: OnTimer-TIMER_UPDATE > 60*3*1000ms");
-  FailUpdate();
+  FailUpdate(TimeLimitFailure());
 }
 
-void CNuvexDlg::StopUpdateTimers() {
+void UpdateSupervision::RunRemovalRule(std::function<void()> then) {
+  // A device that leaves during an update may only be re-enumerating: it has a
+  // moment to come back before the update fails. A headset from 98 % on is
+  // finishing by itself, and any device may restart once its burner has ended
+  // well: neither ends anything.
+  if (kind_ == DevDongle) {
+    view_.Pause(1500, [this, then] {
+      if (updating_ && !presence_.IsDongleAttached() && !BurnerEndedWell())
+        FailUpdate(UpdateFailure{FailureCause::kDongleRemoved, WString()});
+      then();
+    });
+  } else {
+    view_.Pause(5000, [this, then] {
+      if (updating_ && !presence_.IsHeadsetAttached() && updateProgress_ < 98 && !BurnerEndedWell())
+        FailUpdate(UpdateFailure{FailureCause::kHeadsetRemoved, WString()});
+      then();
+    });
+  }
+}
+
+bool UpdateSupervision::BurnerEndedWell() const {
+  if (burnerEndedWell_) return true;
+  return burnerStarted_ && values_.burnerRunning.load(std::memory_order_acquire) == 0 &&
+         !JudgeBurner(burner_.Result());
+}
+
+void UpdateSupervision::FollowBurnersAfterClose() {
+  if (!burner_.BurnersRunning()) return;
+  log_.Write(u"STEP CloseDuringUpdate - waiting for burnPy to end");
+  for (;;) {
+    const uint32_t elapsed = platform_.clock.TickCount() - watchdogStart_;
+    if (elapsed > TimeLimitMs()) {
+      log_.Write(FailureLogLine(TimeLimitFailure()));
+      burner_.Kill();
+      burner_.WaitForBurners(kKilledBurnerGraceMs);
+      return;
+    }
+    if (burner_.WaitForBurners(std::min<uint32_t>(TimeLimitMs() - elapsed + 1, kTimeLimitPeriodMs))) break;
+  }
+  // The update this window showed ends here: its verdict goes to the log.
+  if (updating_ && burnerStarted_ && !burnerEndedWell_) {
+    if (const std::optional<UpdateFailure> failure = JudgeBurner(burner_.Result()))
+      log_.Write(FailureLogLine(*failure));
+  }
+}
+
+void UpdateSupervision::StopUpdateTimers() {
   platform_.window.KillTimer(TIMER_TYPE_DONGLE);
   platform_.window.KillTimer(TIMER_TYPE_HEADSET);
   platform_.window.KillTimer(TIMER_UPDATE);
 }
 
-void CNuvexDlg::FailUpdate() {
+void UpdateSupervision::FailUpdate(const UpdateFailure& failure) {
+  log_.Write(FailureLogLine(failure));
   StopUpdateTimers();
   burner_.Kill();
-  chosenFile_.clear();
   burner_.ClearWorkerMarker();
-  nextButton_.EnableWindow(false);
+  updating_ = false;
   values_.currentUpdateType = NODEVICE;
   values_.burnerOutput.clear();
-  platform_.window.ShowMessage(u"Update Fail", u"Corvane HT40Q Updater", MessageIcon::kError);
-  page_ = PGMAIN;
-  ShowPageControls();
-  StartDevicePoll();
+  view_.ShowFailure(FailureMessage(failure, log_.FilePath()));
+}
+
+uint32_t UpdateSupervision::TimeLimitMs() const {
+  return kind_ == DevDongle ? kDongleTimeLimitMs : kHeadsetTimeLimitMs;
+}
+
+UpdateFailure UpdateSupervision::TimeLimitFailure() const {
+  return UpdateFailure{kind_ == DevDongle ? FailureCause::kDongleTimeLimit : FailureCause::kHeadsetTimeLimit,
+                       WString()};
 }

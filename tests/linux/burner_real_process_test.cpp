@@ -2,10 +2,13 @@
 // scratch "module directory", started by the Linux process runner.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -14,6 +17,7 @@
 #include "platform/linux/codepage.h"
 #include "platform/linux/files.h"
 #include "platform/linux/process.h"
+#include "update/burner_error_stream.h"
 #include "update/burner_runner.h"
 
 namespace {
@@ -69,14 +73,16 @@ TEST_F(RealBurner, FirmwarePathWithBlanksArrivesAsOneArgumentWithTheChosenIds) {
            [](int pid, int vid) { return pid == 0x0100 && vid == 0x2B94; });
   EXPECT_EQ(Arguments(), "-V\n0x2b94\n-P\n0x0100\n/home/owner/My Firmware/HT40Q_6201_V1.0.5_x.ef\n\n");
   EXPECT_EQ(values_.burnerOutput, u"Burning\r\nDone\r\n");
-  EXPECT_EQ(runner.Result().state, BurnerRunState::kFinished);
+  EXPECT_EQ(runner.Result().state, BurnerRunState::kEnded);
 }
 
-TEST_F(RealBurner, EmptyAndMegabyteTextsArePublishedWhole) {
+TEST_F(RealBurner, EmptyAndKeptTextsArePublished) {
   const struct {
     const char* script;
     size_t size;
-  } cases[] = {{"", 0}, {"text=0123456789abcdef\nrepeat=262144\n", 16u * 262144u}};
+  } cases[] = {{"", 0},
+               {"text=0123456789abcdef\nrepeat=8192\n", 16u * 8192u},
+               {"text=0123456789abcdef\nrepeat=262144\n", 16u * 8192u + std::strlen("[... 4063232 bytes left out ...]")}};
   for (const auto& c : cases) {
     Script(c.script);
     BurnerRunner runner(processes_, codepage_, log_, values_, Utf8ToUtf16(folder_));
@@ -88,25 +94,86 @@ TEST_F(RealBurner, EmptyAndMegabyteTextsArePublishedWhole) {
   }
 }
 
-// A crash fails the run whatever was written; any exit code of a normal end leaves it to the words.
-TEST_F(RealBurner, CrashIsAnAbnormalEndAndAnyExitCodeANormalOne) {
-  const struct {
-    const char* script;
-    BurnerRunState state;
-  } cases[] = {
-      {"text=Burning 40%\ndies=1\n", BurnerRunState::kEndedAbnormally},
-      {"text=Burning 40%\nexit=3\n", BurnerRunState::kFinished},
-      {"text=Burning 40%\nexit=255\n", BurnerRunState::kFinished},
-      {"text=Burning 40%\n", BurnerRunState::kFinished},
+struct VerdictCase {
+  const char* script;
+  std::optional<FailureCause> failure;  // nullopt: the update succeeds
+  const char* detail;
+};
+
+// The whole verdict on real processes: exit code 0 and no error word is the only success.
+TEST_F(RealBurner, OnlyACleanExitWithoutAnErrorWordSucceeds) {
+  const VerdictCase cases[] = {
+      {"text=Burn OK\\r\\n\n", std::nullopt, ""},
+      {"", std::nullopt, ""},
+      {"text=Error: device did not answer\n", FailureCause::kBurnerErrorWord, ""},
+      {"text=Could not find the device\n", FailureCause::kBurnerErrorWord, ""},
+      {"text=Traceback\\nAssertionError\n", FailureCause::kBurnerErrorWord, ""},
+      // An error word after a zero byte still counts.
+      {"text=Writing block 1\\0Error: write failed\n", FailureCause::kBurnerErrorWord, ""},
+      // The error words decide first, whatever the exit code.
+      {"text=Error: x\nexit=3\n", FailureCause::kBurnerErrorWord, ""},
+      {"exit=1\n", FailureCause::kBurnerExitCode, "1"},
+      {"text=Traceback (most recent call last):\\nException: device busy\\n\nexit=1\n", FailureCause::kBurnerExitCode,
+       "1"},
+      {"text=ERROR: flash write failed\nexit=2\n", FailureCause::kBurnerExitCode, "2"},
+      {"exit=139\n", FailureCause::kBurnerExitCode, "139"},
+      {"exit=255\n", FailureCause::kBurnerExitCode, "255"},
+      {"text=Burning 40%\ndies=1\n", FailureCause::kBurnerEndedAbnormally, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.script);
     Script(c.script);
     BurnerRunner runner(processes_, codepage_, log_, values_, Utf8ToUtf16(folder_));
     RunToEnd(runner, DevDongle, u"/fw/HT40Q_6201_V1_x.ef");
-    EXPECT_EQ(runner.Result().state, c.state);
-    EXPECT_EQ(values_.burnerOutput, u"Burning 40%");
+    const std::optional<UpdateFailure> failure = JudgeBurner(runner.Result());
+    ASSERT_EQ(failure.has_value(), c.failure.has_value());
+    if (failure) {
+      EXPECT_EQ(failure->cause, *c.failure);
+      EXPECT_EQ(failure->detail, AsciiToWide(c.detail));
+    }
   }
+}
+
+// A burner that is a shell script whose own child crashes ends with the shell's code for it.
+TEST_F(RealBurner, ScriptWhoseChildCrashesFailsWithItsExitCode) {
+  std::ofstream(folder_ + "burnPy") << "#!/bin/sh\nsh -c 'kill -SEGV $$'\n";
+  chmod((folder_ + "burnPy").c_str(), 0755);
+  BurnerRunner runner(processes_, codepage_, log_, values_, Utf8ToUtf16(folder_));
+  RunToEnd(runner, DevDongle, u"/fw/HT40Q_6201_V1_x.ef");
+  const std::optional<UpdateFailure> failure = JudgeBurner(runner.Result());
+  ASSERT_TRUE(failure.has_value());
+  EXPECT_EQ(failure->cause, FailureCause::kBurnerExitCode);
+  EXPECT_EQ(failure->detail, u"139");
+}
+
+TEST_F(RealBurner, BurnerKilledFromOutsideFails) {
+  Script("seconds=60\ntext=late\n");
+  BurnerRunner runner(processes_, codepage_, log_, values_, Utf8ToUtf16(folder_));
+  runner.Start(DevDongle, u"/fw/HT40Q_6201_V1_x.ef", [](int, int) { return false; });
+  pid_t pid = 0;
+  for (int i = 0; i < 1000 && pid == 0; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::ifstream(folder_ + "burnPy.pid") >> pid;
+  }
+  ASSERT_NE(pid, 0) << "the burner never started";
+  kill(pid, SIGTERM);
+  WaitPublished();
+  const std::optional<UpdateFailure> failure = JudgeBurner(runner.Result());
+  ASSERT_TRUE(failure.has_value());
+  EXPECT_EQ(failure->cause, FailureCause::kBurnerEndedAbnormally);
+}
+
+// 300 MB of output cost no more than the kept text, and the verdict still follows the rule.
+TEST_F(RealBurner, EndlessOutputIsBounded) {
+  Script("text=0123456789abcdef\nrepeat=18750000\n");
+  BurnerRunner runner(processes_, codepage_, log_, values_, Utf8ToUtf16(folder_));
+  RunToEnd(runner, DevDongle, u"/fw/HT40Q_6201_V1_x.ef");
+  EXPECT_FALSE(JudgeBurner(runner.Result()).has_value());
+  EXPECT_LE(values_.burnerOutput.size(), BurnerErrorStream::kKeptHead + BurnerErrorStream::kKeptTail + 64);
+  EXPECT_NE(values_.burnerOutput.find(u"[... "), WString::npos);
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  EXPECT_LT(usage.ru_maxrss, 100 * 1024) << "peak resident set in KiB";
 }
 
 TEST_F(RealBurner, KillEndsARunningBurner) {
@@ -122,6 +189,7 @@ TEST_F(RealBurner, KillEndsARunningBurner) {
   WaitPublished();
   EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(30));
   EXPECT_EQ(values_.burnerOutput, u"");
+  EXPECT_EQ(JudgeBurner(runner.Result())->cause, FailureCause::kBurnerEndedAbnormally);
 }
 
 // A folder name that is not UTF-8 reaches the burner, the files and the log's bytes unchanged.
@@ -139,7 +207,7 @@ TEST_F(RealBurner, FolderNamesThatAreNotUtf8ArriveByteForByte) {
 
   BurnerRunner runner(processes_, codepage_, log_, values_, moduleDirectory);
   RunToEnd(runner, DevDongle, moduleDirectory + u"HT40Q_6201_V1_x.ef");
-  EXPECT_EQ(runner.Result().state, BurnerRunState::kFinished);
+  EXPECT_EQ(runner.Result().state, BurnerRunState::kEnded);
   std::ifstream args(module + "burnPy.args");
   std::stringstream content;
   content << args.rdbuf();

@@ -14,6 +14,7 @@
 
 #include "app/diagnostic_log.h"
 #include "mainwnd/nuvex_dlg.h"
+#include "platform/fake/firmware_always_there.h"
 #include "platform/fake/platform.h"
 
 namespace dialog_pages {
@@ -45,8 +46,10 @@ struct RenderedPage {
 inline std::vector<RenderedPage> RenderPages(Files& files, Codepage& codepage, TextRenderer& text, ImageDecoder& images,
                                              const WString& moduleDirectory) {
   FakePlatform fake;
-  Platform platform{fake.window, fake.clock,     files, codepage, fake.instanceLock, fake.libraries,
-                    fake.hid,    fake.processes, text,  images,   fake.shell,        fake.deviceNotices};
+  // No firmware file is chosen on the way through the pages.
+  FirmwareAlwaysThere pageFiles(files);
+  Platform platform{fake.window, fake.clock,     pageFiles, codepage, fake.instanceLock, fake.libraries,
+                    fake.hid,    fake.processes, text,      images,   fake.shell,        fake.deviceNotices};
   ProcessValues values;
   values.moduleDirectory = moduleDirectory;
   DiagnosticLog log(fake.clock, fake.files, fake.codepage);

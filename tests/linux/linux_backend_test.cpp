@@ -1,5 +1,7 @@
 // The Linux backend against the real file system, real locks and real child processes.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -196,23 +198,79 @@ TEST(LinuxFiles, ModuleDirectoryAndCurrentDirectory) {
   files.ChangeCurrentDirectory(before);
 }
 
+// Runs the program to its end and gathers its error stream.
+std::optional<ProcessEnd> RunGathering(LinuxProcessRunner& runner, const ProcessLaunch& launch, std::string& stream) {
+  stream.clear();
+  return runner.RunCapturingErrorStream(launch, [&](const char* bytes, size_t size) { stream.append(bytes, size); });
+}
+
 TEST(LinuxProcessRunner, CapturesTheWholeErrorStreamAndKeepsArgumentsWhole) {
   LinuxProcessRunner runner;
   ProcessLaunch launch;
+  std::string stream;
   launch.program = u"/bin/sh";
   launch.arguments = {u"-c", u"printf '%s|' \"$@\" >&2; printf 'not captured'", u"sh", u"-V", u"C:/my firmware/a b.ef"};
-  const auto output = runner.RunCapturingErrorStream(launch);
+  const auto output = RunGathering(runner, launch, stream);
   ASSERT_TRUE(output.has_value());
-  EXPECT_EQ(output->errorStream, "-V|C:/my firmware/a b.ef|");
+  EXPECT_EQ(stream, "-V|C:/my firmware/a b.ef|");
+  EXPECT_FALSE(output->abnormal);
+  EXPECT_EQ(output->exitCode, 0u);
 
   // Several megabytes arrive whole: the stream is drained while the program runs.
-  launch.arguments = {u"-c", u"head -c 5000000 /dev/zero | tr '\\0' x >&2"};
-  const auto large = runner.RunCapturingErrorStream(launch);
+  launch.arguments = {u"-c", u"head -c 5000000 /dev/zero | tr '\\0' x >&2; exit 7"};
+  const auto large = RunGathering(runner, launch, stream);
   ASSERT_TRUE(large.has_value());
-  EXPECT_EQ(large->errorStream.size(), 5000000u);
+  EXPECT_EQ(stream.size(), 5000000u);
+  EXPECT_EQ(large->exitCode, 7u);
 
   launch.program = u"/nonexistent/burnPy";
-  EXPECT_FALSE(runner.RunCapturingErrorStream(launch).has_value());
+  EXPECT_FALSE(RunGathering(runner, launch, stream).has_value());
+}
+
+// The burner starts clean: nothing of this program open but its three standard
+// streams, no signal ignored or blocked, whatever this program has set.
+TEST(LinuxProcessRunner, ProgramGetsOnlyItsStandardStreamsAndDefaultSignals) {
+  const int leaked = open("/dev/null", O_RDONLY);  // inheritable, as a descriptor a launcher left open would be
+  ASSERT_GE(leaked, 3);
+  const auto previousPipe = signal(SIGPIPE, SIG_IGN);
+  sigset_t blocked;
+  sigemptyset(&blocked);
+  sigaddset(&blocked, SIGUSR1);
+  sigset_t previousMask;
+  pthread_sigmask(SIG_BLOCK, &blocked, &previousMask);
+
+  LinuxProcessRunner runner;
+  ProcessLaunch launch;
+  launch.program = u"/bin/sh";
+  // The shell looks for its own descriptors above 2 before it redirects anything
+  // (a redirection keeps a copy of the stream it replaces), then reads its signal masks.
+  launch.arguments = {u"-c",
+                      u"n=3; open=; while [ $n -lt 1024 ]; do [ -e /proc/$$/fd/$n ] && open=\"$open $n\"; n=$((n+1)); done; "
+                      u"echo \"open:$open\" >&2; "
+                      u"while read k v; do case $k in SigBlk:|SigIgn:) echo $k $v >&2;; esac; done </proc/$$/status"};
+  std::string stream;
+  const auto end = RunGathering(runner, launch, stream);
+
+  pthread_sigmask(SIG_SETMASK, &previousMask, nullptr);
+  signal(SIGPIPE, previousPipe);
+  close(leaked);
+  ASSERT_TRUE(end.has_value());
+  std::istringstream lines(stream);
+  std::string descriptors, blockedLine, ignoredLine;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("SigBlk: ", 0) == 0) {
+      blockedLine = line;
+    } else if (line.rfind("SigIgn: ", 0) == 0) {
+      ignoredLine = line;
+    } else {
+      descriptors += line + " ";
+    }
+  }
+  EXPECT_EQ(descriptors, "open: ");
+  EXPECT_EQ(blockedLine, "SigBlk: 0000000000000000");
+  // The C library keeps two real-time signals of its own above 31, out of any program's reach.
+  ASSERT_FALSE(ignoredLine.empty()) << stream;
+  EXPECT_EQ(std::stoull(ignoredLine.substr(8), nullptr, 16) & 0x7FFFFFFFull, 0u) << ignoredLine;
 }
 
 // Whether a process has ended: gone, or a zombie that its parent has not yet reaped.
@@ -240,7 +298,10 @@ TEST(LinuxProcessRunner, KillEndsARunningProgramAndItsChildren) {
   // The program and its two children write their ids and would run for ten minutes.
   launch.arguments = {u"-c", Utf8ToUtf16("sleep 600 & echo $! >>'" + pids + "'; sleep 600 & echo $! >>'" + pids +
                                          "'; echo $$ >>'" + pids + "'; wait")};
-  auto run = std::async(std::launch::async, [&] { return runner.RunCapturingErrorStream(launch); });
+  auto run = std::async(std::launch::async, [&] {
+    std::string stream;
+    return RunGathering(runner, launch, stream);
+  });
   const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (PidsIn(pids).size() < 3 && std::chrono::steady_clock::now() < bound)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));

@@ -33,54 +33,53 @@ TEST(ChooseBurnerIds, ProbesOnlyTheFirstPairOfTheKind) {
   }
 }
 
-struct ArgumentCase {
-  BurnerIds ids;
-  WString file;
-  WString expected;
-};
-
-TEST(BurnerArgumentText, PrintsLowercaseHexOfAtLeastFourDigitsAndQuotesTheFile) {
-  const ArgumentCase cases[] = {
-      {{0x2B94, 0x0100}, u"C:\\fw\\HT40Q_6201_V1_x.ef", u" -V 0x2b94 -P 0x0100 \"C:\\fw\\HT40Q_6201_V1_x.ef\""},
-      {{0x3A61, 0x000E}, u"C:\\fw\\HT40Q_6201_V1_x.ef", u" -V 0x3a61 -P 0x000e \"C:\\fw\\HT40Q_6201_V1_x.ef\""},
-      {{0x2B94, 0x0101},
-       u"C:\\My Firmware\\HT40Q_6202_V2.1_x.ff",
-       u" -V 0x2b94 -P 0x0101 \"C:\\My Firmware\\HT40Q_6202_V2.1_x.ff\""},
-      {{0x3A61, 0x000D},
-       u"/home/me/My Firmware/HT40Q_6202_V2.1_x.ff",
-       u" -V 0x3a61 -P 0x000d \"/home/me/My Firmware/HT40Q_6202_V2.1_x.ff\""},
-      {{0x12345, 0x0}, u"", u" -V 0x12345 -P 0x0000 \"\""},
-  };
-  for (const auto& c : cases) EXPECT_EQ(BurnerArgumentText(c.ids, c.file), c.expected) << Utf16ToUtf8(c.expected);
-}
-
-struct LaunchCase {
+struct CommandCase {
   WString moduleDirectory;
   BurnerIds ids;
   WString file;
-  ProcessLaunch expected;
+  WString arguments;  // what the log shows after "burnPy"
+  ProcessLaunch launch;
 };
 
-TEST(MakeBurnerLaunch, NamesTheProgramBesideTheExecutableAndKeepsTheFileOneArgument) {
-  const LaunchCase cases[] = {
+// The logged arguments and the launch come from one value: the command line is
+// the quoted program and the very text that is logged.
+TEST(MakeBurnerCommand, LogsWhatItLaunchesWithLowercaseHexAndTheFileAsOneArgument) {
+  const CommandCase cases[] = {
       {u"C:\\Program Files\\Updater\\",
        {0x3A61, 0x000E},
        u"C:\\My Firmware\\HT40Q_6201_V1_x.ef",
+       u" -V 0x3a61 -P 0x000e \"C:\\My Firmware\\HT40Q_6201_V1_x.ef\"",
        {u"C:\\Program Files\\Updater\\burnPy",
         u"\"C:\\Program Files\\Updater\\burnPy\"  -V 0x3a61 -P 0x000e \"C:\\My Firmware\\HT40Q_6201_V1_x.ef\"",
         {u"-V", u"0x3a61", u"-P", u"0x000e", u"C:\\My Firmware\\HT40Q_6201_V1_x.ef"}}},
       {u"/opt/updater/",
        {0x2B94, 0x0101},
        u"/home/me/My Firmware/HT40Q_6202_V2.1_x.ff",
+       u" -V 0x2b94 -P 0x0101 \"/home/me/My Firmware/HT40Q_6202_V2.1_x.ff\"",
        {u"/opt/updater/burnPy",
         u"\"/opt/updater/burnPy\"  -V 0x2b94 -P 0x0101 \"/home/me/My Firmware/HT40Q_6202_V2.1_x.ff\"",
         {u"-V", u"0x2b94", u"-P", u"0x0101", u"/home/me/My Firmware/HT40Q_6202_V2.1_x.ff"}}},
+      {u"/opt/updater/",
+       {0x2B94, 0x0100},
+       u"C:\\fw\\HT40Q_6201_V1_x.ef",
+       u" -V 0x2b94 -P 0x0100 \"C:\\fw\\HT40Q_6201_V1_x.ef\"",
+       {u"/opt/updater/burnPy",
+        u"\"/opt/updater/burnPy\"  -V 0x2b94 -P 0x0100 \"C:\\fw\\HT40Q_6201_V1_x.ef\"",
+        {u"-V", u"0x2b94", u"-P", u"0x0100", u"C:\\fw\\HT40Q_6201_V1_x.ef"}}},
+      {u"/opt/updater/",
+       {0x12345, 0x0},
+       u"",
+       u" -V 0x12345 -P 0x0000 \"\"",
+       {u"/opt/updater/burnPy", u"\"/opt/updater/burnPy\"  -V 0x12345 -P 0x0000 \"\"", {u"-V", u"0x12345", u"-P", u"0x0000", u""}}},
   };
   for (const auto& c : cases) {
-    const ProcessLaunch launch = MakeBurnerLaunch(c.moduleDirectory, c.ids, c.file);
-    EXPECT_EQ(launch.program, c.expected.program);
-    EXPECT_EQ(launch.commandLine, c.expected.commandLine);
-    EXPECT_EQ(launch.arguments, c.expected.arguments);
+    SCOPED_TRACE(Utf16ToUtf8(c.arguments));
+    const BurnerCommand command = MakeBurnerCommand(c.moduleDirectory, c.ids, c.file);
+    EXPECT_EQ(command.program, u"burnPy");
+    EXPECT_EQ(command.arguments, c.arguments);
+    EXPECT_EQ(command.launch.program, c.launch.program);
+    EXPECT_EQ(command.launch.commandLine, c.launch.commandLine);
+    EXPECT_EQ(command.launch.arguments, c.launch.arguments);
   }
 }
 

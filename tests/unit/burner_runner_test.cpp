@@ -7,9 +7,11 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 #include "log_messages.h"
 #include "platform/fake/platform.h"
+#include "update/burner_error_stream.h"
 
 namespace {
 
@@ -36,9 +38,10 @@ void OnThreadExit(std::function<void()> action) {
 // Counts the worker threads that have ended.
 class ScriptedBurner {
  public:
-  void Script(const WString& file, std::optional<std::string> output, bool held = false, bool dies = false) {
+  void Script(const WString& file, std::optional<std::string> output, bool held = false, ProcessEnd end = {}) {
     std::lock_guard<std::mutex> lock(mutex_);
-    scripts_[file] = ScriptEntry{output ? std::optional<ProcessEnd>(ProcessEnd{*output, dies}) : std::nullopt, held};
+    scripts_[file] = ScriptEntry{output ? std::optional<FakeProcessRun>(FakeProcessRun{{*output}, end}) : std::nullopt,
+                                 held};
   }
   void Release(const WString& file) {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -63,7 +66,7 @@ class ScriptedBurner {
     return arrivals_;
   }
 
-  std::optional<ProcessEnd> Run(const ProcessLaunch& launch) {
+  std::optional<FakeProcessRun> Run(const ProcessLaunch& launch) {
     OnThreadExit([this] {
       std::lock_guard<std::mutex> lock(mutex_);
       ++exits_;
@@ -79,7 +82,7 @@ class ScriptedBurner {
 
  private:
   struct ScriptEntry {
-    std::optional<ProcessEnd> output = ProcessEnd();
+    std::optional<FakeProcessRun> output = FakeProcessRun();
     bool held = false;
   };
   template <typename Predicate>
@@ -135,15 +138,21 @@ struct OutputCase {
 
 TEST_F(BurnerRunnerTest, PublishesTheOutputThenLogsOneLineThenClearsTheFlag) {
   const std::string longText = std::string(5000, 'a') + "middle" + std::string(5000, 'z');
+  const std::string hugeText = std::string(BurnerErrorStream::kKeptHead, 'h') + std::string(1000, 'm') +
+                               std::string(BurnerErrorStream::kKeptTail, 't');
+  const std::string keptHugeText = std::string(BurnerErrorStream::kKeptHead, 'h') +
+                                   "[... 1000 bytes left out ...]" + std::string(BurnerErrorStream::kKeptTail, 't');
   const OutputCase cases[] = {
       {"plain", "Burn finished", u"Burn finished", "Burn finished"},
       {"error words kept", "AssertionError: Could not find device", u"AssertionError: Could not find device",
        "AssertionError: Could not find device"},
       {"nothing written", "", u"", ""},
-      {"cut at a zero byte", std::string("done\0Error", 10), u"done", "done"},
-      {"zero byte first", std::string("\0Error", 6), u"", ""},
+      // A zero byte ends nothing: the text after it is kept, and the byte is shown.
+      {"zero byte inside", std::string("done\0Error", 10), u"done\\0Error", "done\\0Error"},
+      {"zero byte first", std::string("\0Error", 6), u"\\0Error", "\\0Error"},
       {"ANSI code page", "caf\xe9", u"caf\u00e9", "caf\xe9"},
       {"longer than one read", longText, AsciiToWide(longText), longText},
+      {"more than is kept", hugeText, AsciiToWide(keptHugeText), keptHugeText},
   };
   int exits = 0;
   for (const auto& c : cases) {
@@ -161,7 +170,7 @@ TEST_F(BurnerRunnerTest, PublishesTheOutputThenLogsOneLineThenClearsTheFlag) {
     FinishRun(kDongleFile, exits++);
     ASSERT_EQ(values.burnerRunning.load(std::memory_order_acquire), 0);
     EXPECT_EQ(values.burnerOutput, c.published);
-    EXPECT_EQ(runner->Result().state, BurnerRunState::kFinished);
+    EXPECT_EQ(runner->Result().state, BurnerRunState::kEnded);
     EXPECT_EQ(LogMessages().back(),
               "burnPy -V 0x3a61 -P 0x000e \"C:\\My Firmware\\HT40Q_6201_V1_x.ef\"->>>> " + c.logTail);
     runner->ClearWorkerMarker();
@@ -193,43 +202,43 @@ TEST_F(BurnerRunnerTest, BurnerThatCannotBeStartedFailsTheRunAndKeepsTheOutput) 
   ASSERT_EQ(values.burnerRunning.load(std::memory_order_acquire), 0);
   const BurnerResult result = runner->Result();
   EXPECT_EQ(result.state, BurnerRunState::kNotStarted);
-  EXPECT_EQ(result.failureLine.rfind(u"UpdateFall: ", 0), 0u);
-  EXPECT_NE(result.failureLine.find(u"could not be started"), WString::npos);
+  ASSERT_TRUE(JudgeBurner(result).has_value());
+  EXPECT_EQ(JudgeBurner(result)->cause, FailureCause::kBurnerNotStarted);
   EXPECT_EQ(values.burnerOutput, u"earlier run");
   EXPECT_EQ(LogMessages(),
             std::vector<std::string>{"burnPy -V 0x2b94 -P 0x0100 \"C:\\My Firmware\\HT40Q_6201_V1_x.ef\"->>>> "});
 }
 
 TEST_F(BurnerRunnerTest, BurnerThatDiesFailsTheRunAndPublishesWhatItWrote) {
-  burner.Script(kDongleFile, "Burning 40%", false, true);
+  burner.Script(kDongleFile, "Burning 40%", false, ProcessEnd{true, 9});
   runner->Start(DevDongle, kDongleFile, AlwaysAttached);
   ASSERT_TRUE(burner.WaitForExits(1));
 
   ASSERT_EQ(values.burnerRunning.load(std::memory_order_acquire), 0);
   const BurnerResult result = runner->Result();
-  EXPECT_EQ(result.state, BurnerRunState::kEndedAbnormally);
-  EXPECT_EQ(result.failureLine, u"UpdateFall: RunBurnerWorker - burnPy ended abnormally");
+  EXPECT_EQ(result.state, BurnerRunState::kEnded);
+  EXPECT_TRUE(result.end.abnormal);
+  ASSERT_TRUE(JudgeBurner(result).has_value());
+  EXPECT_EQ(JudgeBurner(result)->cause, FailureCause::kBurnerEndedAbnormally);
   EXPECT_EQ(values.burnerOutput, u"Burning 40%");
 }
 
-TEST_F(BurnerRunnerTest, SecondStartWhileTheMarkerIsSetStartsNoSecondWorker) {
+// A burner left running by a failed update still counts: no second one may start meanwhile.
+TEST_F(BurnerRunnerTest, StaleBurnersCountAsRunningUntilTheirWorkersEnd) {
+  EXPECT_FALSE(runner->BurnersRunning());
+  EXPECT_TRUE(runner->WaitForBurners(0));
   burner.Script(kDongleFile, "first", true);
   runner->Start(DevDongle, kDongleFile, AlwaysAttached);
   ASSERT_TRUE(burner.WaitForArrivals(1));
-  values.burnerRunning.store(0);
-  runner->Start(DevHeadset, kHeadsetFile, NeverAttached);
+  runner->ClearWorkerMarker();
+  EXPECT_TRUE(runner->BurnersRunning());
+  EXPECT_FALSE(runner->WaitForBurners(10));
 
-  // The second start updates the shared values but leaves the running worker alone.
-  EXPECT_EQ(values.burnerRunning.load(), 1);
-  EXPECT_EQ(values.burnerArguments, u" -V 0x3a61 -P 0x000d \"C:\\fw\\HT40Q_6202_V2.1_x.ff\"");
-  EXPECT_TRUE(runner->WorkerMarkerSet());
-
-  FinishRun(kDongleFile, 0);
-  EXPECT_EQ(values.burnerRunning.load(std::memory_order_acquire), 0);
-  EXPECT_EQ(values.burnerOutput, u"first");
-  EXPECT_EQ(fake.processes.Launches().size(), 1u);
-  EXPECT_EQ(burner.Arrivals(), 1);
-  // The line names the run that actually took place.
+  // The wait returns as the worker ends, with its line already logged.
+  std::thread release([&] { burner.Release(kDongleFile); });
+  EXPECT_TRUE(runner->WaitForBurners(30000));
+  release.join();
+  EXPECT_FALSE(runner->BurnersRunning());
   EXPECT_EQ(LogMessages(),
             std::vector<std::string>{"burnPy -V 0x2b94 -P 0x0100 \"C:\\My Firmware\\HT40Q_6201_V1_x.ef\"->>>> first"});
 }
@@ -250,7 +259,7 @@ TEST_F(BurnerRunnerTest, StaleWorkerLogsButPublishesNothingIntoTheNextRun) {
   int exits = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
-    burner.Script(kDongleFile, c.staleWrites, true, c.staleDies);
+    burner.Script(kDongleFile, c.staleWrites, true, ProcessEnd{c.staleDies, c.staleDies ? 9u : 0u});
     runner->Start(DevDongle, kDongleFile, AlwaysAttached);
     ASSERT_TRUE(burner.WaitForArrivals(exits + 1));
 
@@ -272,7 +281,7 @@ TEST_F(BurnerRunnerTest, StaleWorkerLogsButPublishesNothingIntoTheNextRun) {
     FinishRun(kHeadsetFile, exits++);
     EXPECT_EQ(values.burnerRunning.load(std::memory_order_acquire), 0);
     EXPECT_EQ(values.burnerOutput, u"fresh");
-    EXPECT_EQ(runner->Result().state, BurnerRunState::kFinished);
+    EXPECT_EQ(runner->Result().state, BurnerRunState::kEnded);
     EXPECT_EQ(LogMessages().back(), "burnPy -V 0x2b94 -P 0x0101 \"C:\\fw\\HT40Q_6202_V2.1_x.ff\"->>>> fresh");
     runner->ClearWorkerMarker();
   }

@@ -203,6 +203,7 @@ TEST_F(DeviceWatch, OnTheUpdatePageALeavingDeviceResetsTheChoiceAndItsReturnAsks
     EXPECT_TRUE(dialog.FileButton().IsEnabled());
     EXPECT_FALSE(dialog.UpdateButton().IsEnabled());
 
+    fake_.files.AddFile(kDongleFile, "firmware");
     fake_.window.FileDialogAnswers().push_back(kDongleFile);
     dialog.OnCommand(0, &dialog.FileButton());
     EXPECT_TRUE(dialog.UpdateButton().IsEnabled());

@@ -57,6 +57,7 @@ class ScriptedBurners {
     uint32_t durationMs = 0;
     std::optional<std::string> errorStream = std::string();  // nullopt: could not be started
     bool dies = false;                                       // ends by a signal or an exception status
+    uint32_t exitCode = 0;
   };
 
   explicit ScriptedBurners(FakeClock& clock) : clock_(clock) {}
@@ -67,9 +68,9 @@ class ScriptedBurners {
   }
 
   // The fake process runner's behaviour, on the burner worker's thread.
-  std::optional<ProcessEnd> Run() {
+  std::optional<FakeProcessRun> Run() {
     std::unique_lock<std::mutex> lock(mutex_);
-    if (closing_) return ProcessEnd();
+    if (closing_) return FakeProcessRun();
     Script script = scripts_.empty() ? Script{} : scripts_.front();
     if (!scripts_.empty()) scripts_.pop_front();
     if (!script.errorStream) {
@@ -83,7 +84,7 @@ class ScriptedBurners {
     --blocked_;
     ++finished_;
     ++finishedScripted_;
-    return ProcessEnd{*script.errorStream, script.dies};
+    return FakeProcessRun{{*script.errorStream}, ProcessEnd{script.dies, script.dies ? 9u : script.exitCode}};
   }
 
   // Releases every burner whose time has come; true when one was released.
@@ -216,6 +217,7 @@ class DialogHarness : public ::testing::Test {
 
   // Plugs, on the main page, the device whose pair is given, and waits for the poll.
   void OpenUpdatePageWithFile(const WString& file) {
+    fake_.files.AddFile(file, "firmware");
     dialog_->OnCommand(0, &dialog_->NextButton());
     fake_.window.FileDialogAnswers().push_back(file);
     dialog_->OnCommand(0, &dialog_->FileButton());

@@ -84,6 +84,7 @@ TEST_F(KeyboardAccess, AWholeDongleUpdateByTabAndSpaceAlone) {
     // Update cannot take the focus yet; Tab goes on from Next's place: Back, then the file button.
     Tab(2);
     EXPECT_EQ(Focused(Tree()), kFileId);
+    fake_.files.AddFile(kDongleFile, "firmware");
     fake_.window.FileDialogAnswers().push_back(kDongleFile);
     Key(Key::kSpace);
     ASSERT_EQ(fake_.window.FileDialogs().size(), 1u);
@@ -188,6 +189,7 @@ TEST_F(KeyboardAccess, EachPageDescribesItsTextsAsDrawnAndItsVisibleControls) {
     EXPECT_EQ(Names(Tree(), AccessibleRole::kStaticText)[1], "Disconnected");
     FakeUsbBus::Attach(kDongleVid, kDonglePid);
 
+    fake_.files.AddFile(kDongleFile, "firmware");
     fake_.window.FileDialogAnswers().push_back(kDongleFile);
     dialog.OnCommand(0, &dialog.FileButton());
     tree = Tree();
@@ -248,6 +250,7 @@ TEST_F(KeyboardAccess, NoticesFollowFocusPageAndProgress) {
 
     // A chosen file renames the file button and enables Update.
     notices.clear();
+    fake_.files.AddFile(kDongleFile, "firmware");
     fake_.window.FileDialogAnswers().push_back(kDongleFile);
     dialog.OnCommand(0, &dialog.FileButton());
     EXPECT_GE(Notices(AccessibleChange::kStructure, 0), 2u);

@@ -1,8 +1,9 @@
 // A stand-in burner for tests and the demo, built as "burnPy". It appends its
 // arguments to "burnPy.args" beside itself (one a line, a blank line after each
-// run), then follows "burnPy.script" beside itself, lines of key=value:
+// run), writes its process id into "burnPy.pid" beside itself, then follows
+// "burnPy.script" beside itself, lines of key=value:
 //   seconds=N   sleep that long before writing
-//   text=T      write T to the error stream; \n and \r stand for line ends
+//   text=T      write T to the error stream; \n and \r stand for line ends, \0 for a zero byte
 //   repeat=N    write the text N times
 //   after=F     before writing, wait (a minute at most) until the file F exists beside it
 //   marker=F    write the file F beside itself at the end, only if every write to the error stream succeeded
@@ -16,8 +17,10 @@
 #include <io.h>
 #else
 #include <signal.h>
+#include <unistd.h>
 #endif
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -35,8 +38,10 @@ std::string Folder(const char* program) {
 std::string Unescape(const std::string& text) {
   std::string out;
   for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\\' && i + 1 < text.size() && (text[i + 1] == 'n' || text[i + 1] == 'r')) {
-      out += text[++i] == 'n' ? '\n' : '\r';
+    const char next = i + 1 < text.size() ? text[i + 1] : ' ';
+    if (text[i] == '\\' && (next == 'n' || next == 'r' || next == '0')) {
+      out += next == 'n' ? '\n' : next == 'r' ? '\r' : '\0';
+      ++i;
     } else {
       out += text[i];
     }
@@ -57,6 +62,11 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) args << argv[i] << '\n';
     args << '\n';
   }
+#ifdef _WIN32
+  std::ofstream(folder + "burnPy.pid") << GetCurrentProcessId() << '\n';
+#else
+  std::ofstream(folder + "burnPy.pid") << getpid() << '\n';
+#endif
   double seconds = 0;
   std::string text;
   long repeat = 1;
@@ -79,8 +89,14 @@ int main(int argc, char** argv) {
   for (int i = 0; i < 600 && !after.empty() && !std::ifstream(folder + after); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   bool written = true;
-  for (long i = 0; i < repeat; ++i)
-    written = std::fwrite(text.data(), 1, text.size(), stderr) == text.size() && written;
+  // The repeats go out in blocks of about a megabyte, so that hundreds of megabytes take seconds.
+  const long perBlock = text.empty() ? 1 : std::max(1L, static_cast<long>((1 << 20) / text.size()));
+  std::string block;
+  for (long i = 0; i < std::min(repeat, perBlock); ++i) block += text;
+  for (long left = repeat; left > 0; left -= perBlock) {
+    const size_t size = left >= perBlock ? block.size() : text.size() * static_cast<size_t>(left);
+    written = std::fwrite(block.data(), 1, size, stderr) == size && written;
+  }
   written = std::fflush(stderr) == 0 && written;
   if (!marker.empty() && written) std::ofstream(folder + marker) << "done\n";
   if (dies) {

@@ -60,6 +60,11 @@ std::optional<std::string> FakeFiles::ReadWholeFile(const WString& path) {
   return found->second;
 }
 
+bool FakeFiles::IsReadableFile(const WString& path) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return files_.count(path) != 0;
+}
+
 void FakeFiles::AddFile(const WString& path, const std::string& content) {
   std::lock_guard<std::mutex> lock(mutex_);
   files_[path] = content;

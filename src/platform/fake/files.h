@@ -21,6 +21,7 @@ class FakeFiles : public Files {
   bool MakeDirectory(const WString& path) override;
   bool AppendLine(const WString& path, const std::string& bytes) override;
   std::optional<std::string> ReadWholeFile(const WString& path) override;
+  bool IsReadableFile(const WString& path) override;
   WString DesktopFolder() override { return u"C:\\Users\\owner\\Desktop"; }
 
   // Test side.

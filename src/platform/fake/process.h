@@ -2,23 +2,34 @@
 
 #include <functional>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "platform/process_runner.h"
 
+// What a fake run does: the bytes it writes (as one piece, unless the test
+// splits them) and how it ends; nullopt for a program that cannot be started.
+struct FakeProcessRun {
+  std::vector<std::string> pieces;
+  ProcessEnd end;
+};
+
 // Runs a test-given function in place of the process; the launch is recorded.
 class FakeProcessRunner : public ProcessRunner {
  public:
-  using Behaviour = std::function<std::optional<ProcessEnd>(const ProcessLaunch&)>;
+  using Behaviour = std::function<std::optional<FakeProcessRun>(const ProcessLaunch&)>;
   void SetBehaviour(Behaviour behaviour) { behaviour_ = std::move(behaviour); }
   void SetKillSucceeds(bool succeeds) { killSucceeds_ = succeeds; }
 
-  std::optional<ProcessEnd> RunCapturingErrorStream(const ProcessLaunch& launch) override {
+  std::optional<ProcessEnd> RunCapturingErrorStream(const ProcessLaunch& launch, const OutputSink& output) override {
     {
       std::lock_guard<std::mutex> lock(mutex_);
       launches_.push_back(launch);
     }
-    return behaviour_ ? behaviour_(launch) : std::optional<ProcessEnd>(ProcessEnd());
+    const std::optional<FakeProcessRun> run = behaviour_ ? behaviour_(launch) : FakeProcessRun();
+    if (!run) return std::nullopt;
+    for (const std::string& piece : run->pieces) output(piece.data(), piece.size());
+    return run->end;
   }
   bool KillAllBurners() override {
     ++kills_;

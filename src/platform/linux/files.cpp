@@ -95,6 +95,16 @@ std::optional<std::string> LinuxFiles::ReadWholeFile(const WString& path) {
   return content.str();
 }
 
+bool LinuxFiles::IsReadableFile(const WString& path) {
+  // Non-blocking, so that a pipe or a device at the path is told, never waited on.
+  const int fd = open(Narrow(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return false;
+  struct stat info {};
+  const bool regular = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+  close(fd);
+  return regular;
+}
+
 WString LinuxFiles::DesktopFolder() {
   const char* desktop = g_get_user_special_dir(G_USER_DIRECTORY_DESKTOP);
   return NativeToWide(desktop != nullptr ? desktop : g_get_home_dir());

@@ -17,6 +17,7 @@ class LinuxFiles : public Files {
   bool MakeDirectory(const WString& path) override;
   bool AppendLine(const WString& path, const std::string& bytes) override;
   std::optional<std::string> ReadWholeFile(const WString& path) override;
+  bool IsReadableFile(const WString& path) override;
   // The XDG desktop folder, else the home folder.
   WString DesktopFolder() override;
 };

@@ -1,9 +1,11 @@
 #include "platform/linux/process.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/mman.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,36 +17,73 @@ extern char** environ;
 
 namespace {
 
-// Everything written into the file, from its start; the shared write position is left alone.
-std::string ReadWhole(int fd) {
-  std::string content;
+// How long the reader sleeps while the program neither writes nor ends.
+constexpr int kIdlePollMs = 50;
+
+// Reads what was written into the stream file since `offset` and hands it on. The
+// bytes read are punched out of the file, so a burner that writes without end
+// costs no memory here: the file only seems to grow.
+void DrainStream(int fd, off_t& offset, const ProcessRunner::OutputSink& output) {
   char buffer[65536];
-  for (off_t offset = 0;;) {
+  for (;;) {
     const ssize_t n = pread(fd, buffer, sizeof buffer, offset);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    content.append(buffer, static_cast<size_t>(n));
+    if (n <= 0) return;
+    output(buffer, static_cast<size_t>(n));
+    fallocate(fd, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, offset, n);
     offset += n;
   }
-  return content;
+}
+
+// Waits for the child to end, draining its stream meanwhile; returns its wait status.
+int WaitDraining(pid_t child, int stream, const ProcessRunner::OutputSink& output) {
+  // A process descriptor wakes the reader the moment the child ends; without one
+  // (an old kernel) the idle poll alone paces the loop.
+  const int process = static_cast<int>(syscall(SYS_pidfd_open, child, 0));
+  off_t offset = 0;
+  int status = 0;
+  for (;;) {
+    DrainStream(stream, offset, output);
+    const pid_t ended = waitpid(child, &status, WNOHANG);
+    if (ended == child || (ended < 0 && errno != EINTR)) break;
+    if (process >= 0) {
+      pollfd wait{process, POLLIN, 0};
+      poll(&wait, 1, kIdlePollMs);
+    } else {
+      usleep(kIdlePollMs * 1000);
+    }
+  }
+  DrainStream(stream, offset, output);
+  if (process >= 0) close(process);
+  return status;
 }
 
 }  // namespace
 
-std::optional<ProcessEnd> LinuxProcessRunner::RunCapturingErrorStream(const ProcessLaunch& launch) {
+std::optional<ProcessEnd> LinuxProcessRunner::RunCapturingErrorStream(const ProcessLaunch& launch,
+                                                                      const OutputSink& output) {
   // The error stream is an anonymous file, not a pipe: it never fills up, and it stays
   // writable when this program ends first, so a burner left running is never broken.
   const int stream = memfd_create("burnPy error stream", MFD_CLOEXEC);
   if (stream < 0) return std::nullopt;
 
+  // A clean start: the standard streams and nothing else of this program, every
+  // signal at its default (GLib ignores SIGPIPE) and none blocked.
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_adddup2(&actions, stream, STDERR_FILENO);
+  posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+  sigset_t all;
+  sigset_t none;
+  sigfillset(&all);
+  sigemptyset(&none);
+  posix_spawnattr_setsigdefault(&attributes, &all);
+  posix_spawnattr_setsigmask(&attributes, &none);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
   posix_spawnattr_setpgroup(&attributes, 0);
 
   const std::string program = WideToNative(launch.program);
@@ -66,16 +105,14 @@ std::optional<ProcessEnd> LinuxProcessRunner::RunCapturingErrorStream(const Proc
     std::lock_guard<std::mutex> lock(mutex_);
     groups_.insert(child);
   }
-  int status = 0;
-  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-  }
+  const int status = WaitDraining(child, stream, output);
   {
     std::lock_guard<std::mutex> lock(mutex_);
     groups_.erase(child);
   }
-  std::string output = ReadWhole(stream);
   close(stream);
-  return ProcessEnd{std::move(output), WIFSIGNALED(status)};
+  if (WIFSIGNALED(status)) return ProcessEnd{true, static_cast<uint32_t>(WTERMSIG(status))};
+  return ProcessEnd{false, static_cast<uint32_t>(WEXITSTATUS(status))};
 }
 
 bool LinuxProcessRunner::KillAllBurners() {

@@ -11,7 +11,7 @@
 // process group of its own so that the kill reaches its children too.
 class LinuxProcessRunner : public ProcessRunner {
  public:
-  std::optional<ProcessEnd> RunCapturingErrorStream(const ProcessLaunch& launch) override;
+  std::optional<ProcessEnd> RunCapturingErrorStream(const ProcessLaunch& launch, const OutputSink& output) override;
   bool KillAllBurners() override;
 
  private:

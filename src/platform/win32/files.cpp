@@ -62,6 +62,16 @@ std::optional<std::string> Win32Files::ReadWholeFile(const WString& path) {
   return content;
 }
 
+bool Win32Files::IsReadableFile(const WString& path) {
+  // A folder does not open without backup semantics; a device opens but is no disk file.
+  const HANDLE file = CreateFileW(ToWide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  const bool disk = GetFileType(file) == FILE_TYPE_DISK;
+  CloseHandle(file);
+  return disk;
+}
+
 WString Win32Files::DesktopFolder() {
   wchar_t folder[MAX_PATH] = {};
   if (FAILED(SHGetFolderPathW(nullptr, CSIDL_DESKTOP, nullptr, SHGFP_TYPE_CURRENT, folder))) return WString();

@@ -17,5 +17,6 @@ class Win32Files : public Files {
   // Text mode: every line feed, the message's own included, is written as CR LF.
   bool AppendLine(const WString& path, const std::string& bytes) override;
   std::optional<std::string> ReadWholeFile(const WString& path) override;
+  bool IsReadableFile(const WString& path) override;
   WString DesktopFolder() override;
 };

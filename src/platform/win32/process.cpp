@@ -5,77 +5,128 @@
 #include <shellapi.h>
 
 #include <string>
-#include <thread>
 #include <utility>
+#include <vector>
 
 #include "platform/win32/wide.h"
 
 namespace {
 
-// A temporary file the system deletes once the last handle to it is closed; the
-// handle can be inherited. INVALID_HANDLE_VALUE when none could be made.
-HANDLE CreateStreamFile(SECURITY_ATTRIBUTES& inheritable) {
-  wchar_t folder[MAX_PATH + 1];
-  wchar_t name[MAX_PATH + 1];
-  const DWORD length = GetTempPathW(MAX_PATH + 1, folder);
-  if (length == 0 || length > MAX_PATH || GetTempFileNameW(folder, L"bpy", 0, name) == 0) return INVALID_HANDLE_VALUE;
-  return CreateFileW(name, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                     &inheritable, CREATE_ALWAYS, FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+// How long the reader sleeps while the program neither writes nor ends.
+constexpr DWORD kIdlePollMs = 50;
+
+// The error stream: a temporary file the system deletes once the last handle to it
+// is closed. The program writes through `write`, which it inherits; this program
+// reads through `read`, a handle of its own, so its reads never move the
+// program's write position.
+struct StreamFile {
+  HANDLE write = INVALID_HANDLE_VALUE;
+  HANDLE read = INVALID_HANDLE_VALUE;
+
+  StreamFile() {
+    wchar_t folder[MAX_PATH + 1];
+    wchar_t name[MAX_PATH + 1];
+    const DWORD length = GetTempPathW(MAX_PATH + 1, folder);
+    if (length == 0 || length > MAX_PATH || GetTempFileNameW(folder, L"bpy", 0, name) == 0) return;
+    SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
+    constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+    write = CreateFileW(name, GENERIC_WRITE, kShareAll, &inheritable, CREATE_ALWAYS,
+                        FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (write == INVALID_HANDLE_VALUE) return;
+    read = CreateFileW(name, GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING, 0, nullptr);
+  }
+  ~StreamFile() {
+    if (read != INVALID_HANDLE_VALUE) CloseHandle(read);
+    if (write != INVALID_HANDLE_VALUE) CloseHandle(write);
+  }
+  StreamFile(const StreamFile&) = delete;
+  StreamFile& operator=(const StreamFile&) = delete;
+  bool Usable() const { return write != INVALID_HANDLE_VALUE && read != INVALID_HANDLE_VALUE; }
+};
+
+// Hands on what was written since the last call; the read handle keeps its own position.
+void DrainStream(HANDLE read, const ProcessRunner::OutputSink& output) {
+  char buffer[65536];
+  DWORD n = 0;
+  while (ReadFile(read, buffer, sizeof buffer, &n, nullptr) && n > 0) output(buffer, n);
 }
 
-// Everything written into the file, from its start.
-std::string ReadWhole(HANDLE file) {
-  std::string content;
-  if (SetFilePointer(file, 0, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER) return content;
-  char buffer[65536];
-  DWORD read = 0;
-  while (ReadFile(file, buffer, sizeof buffer, &read, nullptr) && read > 0) content.append(buffer, read);
-  return content;
+// The attribute list that lets the program inherit `handle` and no other handle of this program.
+class InheritOnly {
+ public:
+  explicit InheritOnly(HANDLE handle) : handle_(handle) {
+    SIZE_T size = 0;
+    InitializeProcThreadAttributeList(nullptr, 1, 0, &size);
+    storage_.resize(size);
+    list_ = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(storage_.data());
+    ready_ = InitializeProcThreadAttributeList(list_, 1, 0, &size) &&
+             UpdateProcThreadAttribute(list_, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, &handle_, sizeof handle_, nullptr,
+                                       nullptr);
+  }
+  ~InheritOnly() {
+    if (ready_) DeleteProcThreadAttributeList(list_);
+  }
+  InheritOnly(const InheritOnly&) = delete;
+  InheritOnly& operator=(const InheritOnly&) = delete;
+  LPPROC_THREAD_ATTRIBUTE_LIST List() const { return ready_ ? list_ : nullptr; }
+
+ private:
+  HANDLE handle_;
+  std::vector<char> storage_;
+  LPPROC_THREAD_ATTRIBUTE_LIST list_ = nullptr;
+  bool ready_ = false;
+};
+
+std::wstring SystemFolder() {
+  wchar_t system[MAX_PATH];
+  const UINT length = GetSystemDirectoryW(system, MAX_PATH);
+  if (length == 0 || length >= MAX_PATH) return std::wstring();
+  return std::wstring(system, length);
 }
 
 }  // namespace
 
-std::optional<ProcessEnd> Win32ProcessRunner::RunCapturingErrorStream(const ProcessLaunch& launch) {
-  // The error stream is a temporary file, not a pipe: it never fills up, and it stays
+std::optional<ProcessEnd> Win32ProcessRunner::RunCapturingErrorStream(const ProcessLaunch& launch,
+                                                                      const OutputSink& output) {
+  // The error stream is a file, not a pipe: it never fills up, and it stays
   // writable when this program ends first, so a burner left running is never broken.
-  SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
-  HANDLE stream = CreateStreamFile(inheritable);
-  if (stream == INVALID_HANDLE_VALUE) return std::nullopt;
+  StreamFile stream;
+  if (!stream.Usable()) return std::nullopt;
+  InheritOnly inherit(stream.write);
+  if (inherit.List() == nullptr) return std::nullopt;
 
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  startup.dwFlags = STARTF_USESTDHANDLES | STARTF_USESHOWWINDOW;
-  startup.wShowWindow = SW_HIDE;
-  startup.hStdInput = nullptr;
-  startup.hStdOutput = nullptr;
-  startup.hStdError = stream;
+  STARTUPINFOEXW startup{};
+  startup.StartupInfo.cb = sizeof startup;
+  startup.StartupInfo.dwFlags = STARTF_USESTDHANDLES | STARTF_USESHOWWINDOW;
+  startup.StartupInfo.wShowWindow = SW_HIDE;
+  startup.StartupInfo.hStdInput = nullptr;
+  startup.StartupInfo.hStdOutput = nullptr;
+  startup.StartupInfo.hStdError = stream.write;
+  startup.lpAttributeList = inherit.List();
   PROCESS_INFORMATION process{};
+  // The program is named by its full path as well, so the command line can never select another one.
+  const std::wstring application = ToWide(launch.program) + L".exe";
   std::wstring commandLine = ToWide(launch.commandLine);
-  const BOOL started =
-      CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process);
-  if (!started) {
-    CloseHandle(stream);
+  if (!CreateProcessW(application.c_str(), commandLine.data(), nullptr, nullptr, TRUE, EXTENDED_STARTUPINFO_PRESENT,
+                      nullptr, nullptr, &startup.StartupInfo, &process))
     return std::nullopt;
-  }
-  WaitForSingleObject(process.hProcess, INFINITE);
+  CloseHandle(process.hThread);
+  while (WaitForSingleObject(process.hProcess, kIdlePollMs) == WAIT_TIMEOUT) DrainStream(stream.read, output);
+  DrainStream(stream.read, output);
   DWORD exitCode = 0;
   GetExitCodeProcess(process.hProcess, &exitCode);
-  CloseHandle(process.hThread);
   CloseHandle(process.hProcess);
-  std::string output = ReadWhole(stream);
-  CloseHandle(stream);
   // Exception statuses (access violation, stack overflow, fail-fast, ...) all lie at 0xC0000000 and above.
-  return ProcessEnd{std::move(output), exitCode >= 0xC0000000u};
+  return ProcessEnd{exitCode >= 0xC0000000u, static_cast<uint32_t>(exitCode)};
 }
 
 bool Win32ProcessRunner::KillAllBurners() {
-  // The system's own command interpreter, by its full path: a bare name would be
-  // looked for beside the program and in the current directory first.
-  wchar_t system[MAX_PATH];
-  const UINT length = GetSystemDirectoryW(system, MAX_PATH);
-  if (length == 0 || length >= MAX_PATH) return false;
-  const std::wstring interpreter = std::wstring(system, length) + L"\\cmd.exe";
+  // The system's own taskkill by its full path, started in the system folder: a
+  // command interpreter would look for TASKKILL in the current directory first.
+  const std::wstring system = SystemFolder();
+  if (system.empty()) return false;
+  const std::wstring taskkill = system + L"\\taskkill.exe";
   const auto result = reinterpret_cast<INT_PTR>(
-      ShellExecuteW(nullptr, L"open", interpreter.c_str(), L" /c TASKKILL /F /T /IM burnPy.exe", nullptr, SW_HIDE));
+      ShellExecuteW(nullptr, L"open", taskkill.c_str(), L"/F /T /IM burnPy.exe", system.c_str(), SW_HIDE));
   return result > 32;
 }

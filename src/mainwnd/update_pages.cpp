@@ -1,0 +1,30 @@
+// The dialog's side of an update: the pages and the message the update
+// supervision shows through it.
+#include "mainwnd/nuvex_dlg.h"
+
+void CNuvexDlg::ShowUpdatingPage() {
+  page_ = PGUPDATING;
+  if (progressBar_.Pos() != 0) SetProgressPos(0);
+  ShowPageControls();
+}
+
+void CNuvexDlg::ShowProgress(int progress) {
+  platform_.window.Invalidate(kPercentageArea);
+  if (progress != progressBar_.Pos()) SetProgressPos(progress);
+}
+
+void CNuvexDlg::ShowSuccessPage() {
+  page_ = PGSUCCESS;
+  ShowPageControls();
+}
+
+void CNuvexDlg::ShowFailure(const WString& message) {
+  chosenFile_.clear();
+  nextButton_.EnableWindow(false);
+  platform_.window.ShowMessage(message, u"Corvane HT40Q Updater", MessageIcon::kError);
+  page_ = PGMAIN;
+  ShowPageControls();
+  StartDevicePoll();
+}
+
+void CNuvexDlg::Pause(unsigned milliseconds, std::function<void()> then) { waits_.Begin(milliseconds, std::move(then)); }

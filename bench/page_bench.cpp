@@ -10,9 +10,9 @@
 
 #include "app/diagnostic_log.h"
 #include "mainwnd/nuvex_dlg.h"
+#include "platform/fake/firmware_always_there.h"
 #include "platform/fake/platform.h"
 #include "platform/linux/codepage.h"
-#include "platform/fake/firmware_always_there.h"
 #include "platform/linux/files.h"
 #include "platform/linux/images.h"
 #include "platform/linux/text.h"

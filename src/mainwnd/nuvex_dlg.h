@@ -211,7 +211,6 @@ class CNuvexDlg : public WindowEvents, private ControlOwner, private UpdateView 
   uint32_t pollGeneration_ = 0;
   std::shared_ptr<PollShared> pollShared_;
 
-
   // Declared before the controls, so that they leave it before it goes.
   ControlLayer controls_;
   CPngListBtn minimizeButton_;

@@ -27,4 +27,6 @@ void CNuvexDlg::ShowFailure(const WString& message) {
   StartDevicePoll();
 }
 
-void CNuvexDlg::Pause(unsigned milliseconds, std::function<void()> then) { waits_.Begin(milliseconds, std::move(then)); }
+void CNuvexDlg::Pause(unsigned milliseconds, std::function<void()> then) {
+  waits_.Begin(milliseconds, std::move(then));
+}

@@ -32,8 +32,7 @@ class ProcessRunner {
   // Runs to its end, handing the error stream to `output` meanwhile; nullopt when it could
   // not be started. The program gets only its standard streams: no other handle of this
   // program, default signal handling, this program's environment and current directory.
-  virtual std::optional<ProcessEnd> RunCapturingErrorStream(const ProcessLaunch& launch,
-                                                            const OutputSink& output) = 0;
+  virtual std::optional<ProcessEnd> RunCapturingErrorStream(const ProcessLaunch& launch, const OutputSink& output) = 0;
   // Ends every burner process; true when the kill request could be made.
   virtual bool KillAllBurners() = 0;
 };

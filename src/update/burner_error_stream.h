@@ -27,6 +27,6 @@ class BurnerErrorStream {
   bool errorWord_ = false;
   uint64_t total_ = 0;
   std::string head_;
-  std::string tail_;  // grows to twice kKeptTail before its front is dropped
+  std::string tail_;   // grows to twice kKeptTail before its front is dropped
   std::string carry_;  // the last bytes seen, where a word split across pieces begins
 };

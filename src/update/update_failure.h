@@ -5,17 +5,17 @@
 #include "platform/wtext.h"
 
 enum class FailureCause {
-  kBurnerErrorWord,       // the burner wrote one of the error words
-  kBurnerExitCode,        // the burner ended with an exit code other than 0 (detail: the code)
-  kBurnerEndedAbnormally, // the burner crashed or was killed
-  kBurnerNotStarted,      // the burner program could not be started
-  kBurnerStillRunning,    // a burner of an earlier update still runs
-  kFirmwareFileGone,      // the chosen file is no longer a readable file (detail: its path)
+  kBurnerErrorWord,        // the burner wrote one of the error words
+  kBurnerExitCode,         // the burner ended with an exit code other than 0 (detail: the code)
+  kBurnerEndedAbnormally,  // the burner crashed or was killed
+  kBurnerNotStarted,       // the burner program could not be started
+  kBurnerStillRunning,     // a burner of an earlier update still runs
+  kFirmwareFileGone,       // the chosen file is no longer a readable file (detail: its path)
   kDongleRemoved,
   kHeadsetRemoved,
   kDongleTimeLimit,
   kHeadsetTimeLimit,
-  kNoDevice,              // the update was started with no device
+  kNoDevice,  // the update was started with no device
 };
 
 struct UpdateFailure {

@@ -157,8 +157,7 @@ void UpdateSupervision::RunRemovalRule(std::function<void()> then) {
 
 bool UpdateSupervision::BurnerEndedWell() const {
   if (burnerEndedWell_) return true;
-  return burnerStarted_ && values_.burnerRunning.load(std::memory_order_acquire) == 0 &&
-         !JudgeBurner(burner_.Result());
+  return burnerStarted_ && values_.burnerRunning.load(std::memory_order_acquire) == 0 && !JudgeBurner(burner_.Result());
 }
 
 void UpdateSupervision::FollowBurnersAfterClose() {

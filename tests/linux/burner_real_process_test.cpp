@@ -1,8 +1,8 @@
 // The burner runner with real child processes: the stand-in burner beside a
 // scratch "module directory", started by the Linux process runner.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <signal.h>
+#include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -80,9 +80,10 @@ TEST_F(RealBurner, EmptyAndKeptTextsArePublished) {
   const struct {
     const char* script;
     size_t size;
-  } cases[] = {{"", 0},
-               {"text=0123456789abcdef\nrepeat=8192\n", 16u * 8192u},
-               {"text=0123456789abcdef\nrepeat=262144\n", 16u * 8192u + std::strlen("[... 4063232 bytes left out ...]")}};
+  } cases[] = {
+      {"", 0},
+      {"text=0123456789abcdef\nrepeat=8192\n", 16u * 8192u},
+      {"text=0123456789abcdef\nrepeat=262144\n", 16u * 8192u + std::strlen("[... 4063232 bytes left out ...]")}};
   for (const auto& c : cases) {
     Script(c.script);
     BurnerRunner runner(processes_, codepage_, log_, values_, Utf8ToUtf16(folder_));

@@ -1,6 +1,6 @@
 // The Linux backend against the real file system, real locks and real child processes.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <pthread.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -244,10 +244,11 @@ TEST(LinuxProcessRunner, ProgramGetsOnlyItsStandardStreamsAndDefaultSignals) {
   launch.program = u"/bin/sh";
   // The shell looks for its own descriptors above 2 before it redirects anything
   // (a redirection keeps a copy of the stream it replaces), then reads its signal masks.
-  launch.arguments = {u"-c",
-                      u"n=3; open=; while [ $n -lt 1024 ]; do [ -e /proc/$$/fd/$n ] && open=\"$open $n\"; n=$((n+1)); done; "
-                      u"echo \"open:$open\" >&2; "
-                      u"while read k v; do case $k in SigBlk:|SigIgn:) echo $k $v >&2;; esac; done </proc/$$/status"};
+  launch.arguments = {
+      u"-c",
+      u"n=3; open=; while [ $n -lt 1024 ]; do [ -e /proc/$$/fd/$n ] && open=\"$open $n\"; n=$((n+1)); done; "
+      u"echo \"open:$open\" >&2; "
+      u"while read k v; do case $k in SigBlk:|SigIgn:) echo $k $v >&2;; esac; done </proc/$$/status"};
   std::string stream;
   const auto end = RunGathering(runner, launch, stream);
 

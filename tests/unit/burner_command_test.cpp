@@ -70,7 +70,9 @@ TEST(MakeBurnerCommand, LogsWhatItLaunchesWithLowercaseHexAndTheFileAsOneArgumen
        {0x12345, 0x0},
        u"",
        u" -V 0x12345 -P 0x0000 \"\"",
-       {u"/opt/updater/burnPy", u"\"/opt/updater/burnPy\"  -V 0x12345 -P 0x0000 \"\"", {u"-V", u"0x12345", u"-P", u"0x0000", u""}}},
+       {u"/opt/updater/burnPy",
+        u"\"/opt/updater/burnPy\"  -V 0x12345 -P 0x0000 \"\"",
+        {u"-V", u"0x12345", u"-P", u"0x0000", u""}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(Utf16ToUtf8(c.arguments));

@@ -40,8 +40,8 @@ class ScriptedBurner {
  public:
   void Script(const WString& file, std::optional<std::string> output, bool held = false, ProcessEnd end = {}) {
     std::lock_guard<std::mutex> lock(mutex_);
-    scripts_[file] = ScriptEntry{output ? std::optional<FakeProcessRun>(FakeProcessRun{{*output}, end}) : std::nullopt,
-                                 held};
+    scripts_[file] =
+        ScriptEntry{output ? std::optional<FakeProcessRun>(FakeProcessRun{{*output}, end}) : std::nullopt, held};
   }
   void Release(const WString& file) {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -140,8 +140,8 @@ TEST_F(BurnerRunnerTest, PublishesTheOutputThenLogsOneLineThenClearsTheFlag) {
   const std::string longText = std::string(5000, 'a') + "middle" + std::string(5000, 'z');
   const std::string hugeText = std::string(BurnerErrorStream::kKeptHead, 'h') + std::string(1000, 'm') +
                                std::string(BurnerErrorStream::kKeptTail, 't');
-  const std::string keptHugeText = std::string(BurnerErrorStream::kKeptHead, 'h') +
-                                   "[... 1000 bytes left out ...]" + std::string(BurnerErrorStream::kKeptTail, 't');
+  const std::string keptHugeText = std::string(BurnerErrorStream::kKeptHead, 'h') + "[... 1000 bytes left out ...]" +
+                                   std::string(BurnerErrorStream::kKeptTail, 't');
   const OutputCase cases[] = {
       {"plain", "Burn finished", u"Burn finished", "Burn finished"},
       {"error words kept", "AssertionError: Could not find device", u"AssertionError: Could not find device",

@@ -174,7 +174,9 @@ class DialogHarness : public ::testing::Test {
   }
 
   // Runs the dialog modally; the body sees the first device poll already applied.
-  void RunDialog(const std::function<void(CNuvexDlg&)>& body) {
+  // `afterClose` runs once the modal run has ended, with the dialog still there.
+  void RunDialog(const std::function<void(CNuvexDlg&)>& body,
+                 const std::function<void(CNuvexDlg&)>& afterClose = nullptr) {
     CNuvexDlg dialog(fake_.platform, values_, log_, [this] { ++helpRequests_; });
     dialog_ = &dialog;
     postsBefore_ = fake_.window.PostedTotal();
@@ -184,6 +186,7 @@ class DialogHarness : public ::testing::Test {
     });
     dialog.DoModal();
     Settle();
+    if (afterClose) afterClose(dialog);
     dialog_ = nullptr;
   }
 

@@ -1,5 +1,7 @@
 // Whole updates on the fake backend: the pace of the progress, the burner's
 // result, the time limit, device removal, and the way back to the main page.
+#include <thread>
+
 #include "dialog_harness.h"
 
 namespace {
@@ -11,6 +13,12 @@ const WString kHeadsetFile = u"C:\\Firmware\\HT40Q_6202_V2.1_x.ff";
 
 class UpdateSupervision : public DialogHarness {
  protected:
+  size_t FailureLines() {
+    size_t count = 0;
+    for (const auto& line : LogMessages()) count += line.rfind("UpdateFall: ", 0) == 0 ? 1 : 0;
+    return count;
+  }
+
   // Main page with the device found, then the update page with a valid file, then Update.
   void StartUpdate(CNuvexDlg& dialog, const WString& file) {
     OpenUpdatePageWithFile(file);
@@ -56,46 +64,63 @@ TEST_F(UpdateSupervision, DongleBurnerCleanAfterTenSecondsRunsToTheSuccessPage) 
   EXPECT_TRUE(fake_.window.Messages().empty());
 }
 
-TEST_F(UpdateSupervision, ErrorWordsAnywhereAndBurnerDeathsFailTheUpdateAndOthersPass) {
+const std::string kLogPathText = "C:\\LOG\\Corvane HT40Q Xbox Headset Updater_Config.log";
+
+// The verdict: only a burner that ended by itself with exit code 0 and wrote no
+// error word is a success. Every failure logs its cause and tells the owner why.
+TEST_F(UpdateSupervision, OnlyACleanExitWithoutAnErrorWordSucceeds) {
   constexpr char kWordLine[] = "UpdateFall: OnTimer-TIMER_TYPE_DONGLE-Error(3-99)";
-  constexpr char kDiedLine[] = "UpdateFall: RunBurnerWorker - burnPy ended abnormally";
+  constexpr char kWordCause[] = "The burner reported an error.";
   const struct {
     const char* output;
-    bool dies;                // killed by a signal, or an exception status
+    bool dies;  // killed by a signal, or an exception status
+    uint32_t exitCode;
     const char* failureLine;  // nullptr: the update succeeds
+    const char* causeLine;
   } cases[] = {
-      {"Error: device did not answer", false, kWordLine},
-      {"NoErrors here either", false, kWordLine},  // inside a longer word counts too
-      {"Could not find the device", false, kWordLine},
-      {"Traceback\nAssertionError", false, kWordLine},
-      {"error in lower case", false, nullptr},
-      {"", false, nullptr},
-      {"Burn OK", false, nullptr},
+      {"Error: device did not answer", false, 0, kWordLine, kWordCause},
+      {"NoErrors here either", false, 0, kWordLine, kWordCause},  // inside a longer word counts too
+      {"Could not find the device", false, 0, kWordLine, kWordCause},
+      {"Traceback\nAssertionError", false, 0, kWordLine, kWordCause},
+      {"error in lower case", false, 0, nullptr, nullptr},
+      {"", false, 0, nullptr, nullptr},
+      {"Burn OK", false, 0, nullptr, nullptr},
+      // Exit codes other than 0 fail, with or without text.
+      {"", false, 1, "UpdateFall: RunBurnerWorker - burnPy exit code 1",
+       "The burner stopped with an error (exit code 1)."},
+      {"Exception: device busy", false, 1, "UpdateFall: RunBurnerWorker - burnPy exit code 1",
+       "The burner stopped with an error (exit code 1)."},
+      {"ERROR: flash write failed", false, 2, "UpdateFall: RunBurnerWorker - burnPy exit code 2",
+       "The burner stopped with an error (exit code 2)."},
+      {"", false, 139, "UpdateFall: RunBurnerWorker - burnPy exit code 139",
+       "The burner stopped with an error (exit code 139)."},
+      {"Error: and a code", false, 3, kWordLine, kWordCause},
       // A burner that dies may have left the device half written.
-      {"", true, kDiedLine},
-      {"Burn OK", true, kDiedLine},
-      {"Error: device did not answer", true, kWordLine},
+      {"", true, 0, "UpdateFall: RunBurnerWorker - burnPy ended abnormally", "The burner stopped before it finished."},
+      {"Burn OK", true, 0, "UpdateFall: RunBurnerWorker - burnPy ended abnormally",
+       "The burner stopped before it finished."},
+      {"Error: device did not answer", true, 0, kWordLine, kWordCause},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.output) + (c.dies ? " (dies)" : ""));
+    SCOPED_TRACE(std::string(c.output) + (c.dies ? " (dies)" : "") + " exit " + std::to_string(c.exitCode));
     const bool fails = c.failureLine != nullptr;
     FakeUsbBus::Clear();
     FakeUsbBus::Attach(kDongleVid, kDonglePid);
-    burners_.Queue({400, std::string(c.output), c.dies});
+    burners_.Queue({400, std::string(c.output), c.dies, c.exitCode});
     const size_t messagesBefore = fake_.window.Messages().size();
     const int killsBefore = fake_.processes.Kills();
-    const size_t wordLinesBefore = LogCount(kWordLine);
-    const size_t diedLinesBefore = LogCount(kDiedLine);
+    const size_t failuresBefore = c.failureLine ? LogCount(c.failureLine) : 0;
+    const size_t allFailuresBefore = FailureLines();
     RunDialog([&](CNuvexDlg& dialog) {
       StartUpdate(dialog, kDongleFile);
       ASSERT_TRUE(AdvanceUntil([&] { return dialog.Page() != PGUPDATING; }, 30000));
       EXPECT_EQ(dialog.Page(), fails ? PGMAIN : PGSUCCESS);
       EXPECT_EQ(fake_.window.Messages().size(), messagesBefore + (fails ? 1 : 0));
-      EXPECT_EQ(LogCount(kWordLine), wordLinesBefore + (c.failureLine == kWordLine ? 1 : 0));
-      EXPECT_EQ(LogCount(kDiedLine), diedLinesBefore + (c.failureLine == kDiedLine ? 1 : 0));
+      EXPECT_EQ(FailureLines(), allFailuresBefore + (fails ? 1 : 0));
       if (fails) {
+        EXPECT_EQ(LogCount(c.failureLine), failuresBefore + 1);
         const auto& box = fake_.window.Messages().back();
-        EXPECT_EQ(box.text, u"Update Fail");
+        EXPECT_EQ(Utf16ToUtf8(box.text), std::string("Update Fail\n") + c.causeLine + "\nDetails: " + kLogPathText);
         EXPECT_EQ(box.caption, u"Corvane HT40Q Updater");
         EXPECT_EQ(box.icon, MessageIcon::kError);
         EXPECT_TRUE(Logged("ShellExecute_OK"));
@@ -138,19 +163,38 @@ TEST_F(UpdateSupervision, TimeLimitSurvivesTheTickCounterWrapping) {
   });
 }
 
-TEST_F(UpdateSupervision, HeadsetCleanAfterFourMinutesSucceedsWithoutATimeLimit) {
+TEST_F(UpdateSupervision, HeadsetCleanAfterFourMinutesSucceedsWithinItsTimeLimit) {
   FakeUsbBus::Attach(kHeadsetVid, kHeadsetPid);
   burners_.Queue({4 * 60 * 1000, std::string("ok")});
   RunDialog([&](CNuvexDlg& dialog) {
     StartUpdate(dialog, kHeadsetFile);
     EXPECT_TRUE(fake_.window.TimerRunning(TIMER_TYPE_HEADSET));
     Advance(30000);
-    EXPECT_FALSE(fake_.window.TimerRunning(TIMER_UPDATE));
+    EXPECT_TRUE(fake_.window.TimerRunning(TIMER_UPDATE));
     // One step per 3 s for the headset.
     EXPECT_NEAR(dialog.UpdateProgress(), 3 + 30000 / 3050, 1);
     ASSERT_TRUE(AdvanceUntil([&] { return dialog.Page() != PGUPDATING; }, 5 * 60 * 1000));
     EXPECT_EQ(dialog.Page(), PGSUCCESS);
     EXPECT_TRUE(Logged("burnPy -V 0x3a61 -P 0x000d \"" + Utf16ToUtf8(kHeadsetFile) + "\"->>>> ok"));
+  });
+}
+
+// A headset burner that never ends fails the update after fifteen minutes, a
+// limit far above its longest real burn, instead of holding 99 % for ever.
+TEST_F(UpdateSupervision, HeadsetThatNeverFinishesFailsAfterFifteenMinutes) {
+  FakeUsbBus::Attach(kHeadsetVid, kHeadsetPid);
+  burners_.Queue({60 * 60 * 1000, std::string()});
+  RunDialog([&](CNuvexDlg& dialog) {
+    StartUpdate(dialog, kHeadsetFile);
+    Advance(14 * 60 * 1000);
+    EXPECT_EQ(dialog.Page(), PGUPDATING);
+    EXPECT_EQ(dialog.UpdateProgress(), 99);
+    ASSERT_TRUE(AdvanceUntil([&] { return dialog.Page() == PGMAIN; }, 62 * 1000));
+    EXPECT_TRUE(Logged("UpdateFall: OnTimer-TIMER_UPDATE > 60*15*1000ms - DevHeadset"));
+    ASSERT_EQ(fake_.window.Messages().size(), 1u);
+    EXPECT_EQ(Utf16ToUtf8(fake_.window.Messages().back().text),
+              "Update Fail\nThe update took longer than 15 minutes.\nDetails: " + kLogPathText);
+    EXPECT_TRUE(fake_.window.Timers().empty());
   });
 }
 
@@ -232,31 +276,130 @@ TEST_F(UpdateSupervision, BurnerThatCannotBeStartedFailsTheUpdate) {
   });
 }
 
-TEST_F(UpdateSupervision, LateResultOfAFailedUpdateIsNeverTheNextOnes) {
+// A burner that outlives its failed update (the kill could not end it) keeps
+// every later burner from starting until it has ended; its late result is
+// logged but never taken for a later update's.
+TEST_F(UpdateSupervision, BurnerLeftByAFailedUpdateBlocksTheNextBurnerAndItsResultIsNeverTheNextOnes) {
   FakeUsbBus::Attach(kDongleVid, kDonglePid);
-  // The first burner outlives its failed update and then reports an error.
   burners_.Queue({30000, std::string("Error: too late")});
   burners_.Queue({3000, std::string("fine")});
   RunDialog([&](CNuvexDlg& dialog) {
+    const auto replug = [&] {
+      FakeUsbBus::Attach(kDongleVid, kDonglePid);
+      DeviceNotice();
+      Advance(100);
+      ASSERT_EQ(values_.currentUpdateType, DevDongle);
+    };
     StartUpdate(dialog, kDongleFile);
     Advance(1000);
     FakeUsbBus::Detach(kDongleVid, kDonglePid);
     DeviceNotice();
     Advance(1600);
     ASSERT_EQ(dialog.Page(), PGMAIN);
-    FakeUsbBus::Attach(kDongleVid, kDonglePid);
-    DeviceNotice();
-    Advance(100);
-    ASSERT_EQ(values_.currentUpdateType, DevDongle);
+    replug();
+
+    StartUpdate(dialog, kDongleFile);
+    ASSERT_TRUE(AdvanceUntil([&] { return dialog.Page() != PGUPDATING; }, 5000));
+    EXPECT_EQ(dialog.Page(), PGMAIN);
+    EXPECT_TRUE(Logged("UpdateFall: StartBurner - an earlier burnPy still runs"));
+    EXPECT_EQ(fake_.processes.Launches().size(), 1u);
+
+    ASSERT_TRUE(AdvanceUntil(
+        [&] { return Logged("burnPy -V 0x3a61 -P 0x000e \"" + Utf16ToUtf8(kDongleFile) + "\"->>>> Error: too late"); },
+        40000));
+    replug();
     StartUpdate(dialog, kDongleFile);
     ASSERT_TRUE(AdvanceUntil([&] { return dialog.Page() != PGUPDATING; }, 60000));
     EXPECT_EQ(dialog.Page(), PGSUCCESS);
-    EXPECT_EQ(fake_.window.Messages().size(), 1u);
-    // The late run is still logged.
-    EXPECT_TRUE(AdvanceUntil(
-        [&] { return Logged("burnPy -V 0x3a61 -P 0x000e \"" + Utf16ToUtf8(kDongleFile) + "\"->>>> Error: too late"); },
-        40000));
+    EXPECT_EQ(fake_.window.Messages().size(), 2u);
+    EXPECT_EQ(fake_.processes.Launches().size(), 2u);
   });
+}
+
+// After the burner has ended well the device may restart: its absence, for
+// however long, is no failure.
+TEST_F(UpdateSupervision, DeviceRestartingAfterACleanBurnIsNoFailure) {
+  FakeUsbBus::Attach(kDongleVid, kDonglePid);
+  burners_.Queue({3000, std::string("Burn OK")});
+  RunDialog([&](CNuvexDlg& dialog) {
+    StartUpdate(dialog, kDongleFile);
+    ASSERT_TRUE(AdvanceUntil([&] { return values_.burnerRunning.load() == 0 && dialog.UpdateProgress() > 25; }, 10000));
+    FakeUsbBus::Detach(kDongleVid, kDonglePid);
+    DeviceNotice();
+    ASSERT_TRUE(AdvanceUntil([&] { return dialog.Page() != PGUPDATING; }, 20000));
+    EXPECT_EQ(dialog.Page(), PGSUCCESS);
+    EXPECT_FALSE(Logged("UpdateFall: OnCheckPVID - DevDongle"));
+    EXPECT_TRUE(fake_.window.Messages().empty());
+  });
+}
+
+// The file is checked by its name when chosen; at the burner's start it must still be a readable file.
+TEST_F(UpdateSupervision, FirmwareFileGoneBeforeTheBurnerStartsFailsWithoutABurner) {
+  FakeUsbBus::Attach(kDongleVid, kDonglePid);
+  RunDialog([&](CNuvexDlg& dialog) {
+    StartUpdate(dialog, kDongleFile);
+    fake_.files.RemoveFile(kDongleFile);
+    ASSERT_TRUE(AdvanceUntil([&] { return dialog.Page() != PGUPDATING; }, 5000));
+    EXPECT_EQ(dialog.Page(), PGMAIN);
+    EXPECT_TRUE(Logged("UpdateFall: firmware file missing: " + Utf16ToUtf8(kDongleFile)));
+    EXPECT_TRUE(fake_.processes.Launches().empty());
+    ASSERT_EQ(fake_.window.Messages().size(), 1u);
+    EXPECT_EQ(Utf16ToUtf8(fake_.window.Messages().back().text),
+              "Update Fail\nThe firmware file is no longer there.\nDetails: " + kLogPathText);
+  });
+}
+
+// Closing the window never stops a flash: the program follows the burner to its
+// end and logs its result, or ends it at the update's time limit.
+TEST_F(UpdateSupervision, ClosedDuringAnUpdateTheProgramFollowsTheBurnerAndLogsItsResult) {
+  const struct {
+    const char* output;
+    bool pastTheLimit;
+    std::vector<std::string> lines;  // the log's lines after the window has gone
+  } cases[] = {
+      {"Burn OK",
+       false,
+       {"STEP CloseDuringUpdate - waiting for burnPy to end",
+        "burnPy -V 0x3a61 -P 0x000e \"" + Utf16ToUtf8(kDongleFile) + "\"->>>> Burn OK"}},
+      {"Error: write failed",
+       false,
+       {"STEP CloseDuringUpdate - waiting for burnPy to end",
+        "burnPy -V 0x3a61 -P 0x000e \"" + Utf16ToUtf8(kDongleFile) + "\"->>>> Error: write failed",
+        "UpdateFall: OnTimer-TIMER_TYPE_DONGLE-Error(3-99)"}},
+      {"late",
+       true,
+       {"STEP CloseDuringUpdate - waiting for burnPy to end", "UpdateFall: OnTimer-TIMER_UPDATE > 60*3*1000ms",
+        "ShellExecute_OK"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.output);
+    FakeUsbBus::Clear();
+    FakeUsbBus::Attach(kDongleVid, kDonglePid);
+    burners_.Queue({20000, std::string(c.output)});
+    size_t linesBefore = 0;
+    const size_t launchesBefore = fake_.processes.Launches().size();
+    RunDialog(
+        [&](CNuvexDlg& dialog) {
+          StartUpdate(dialog, kDongleFile);
+          Advance(2000);
+          linesBefore = LogMessages().size();
+          dialog.OnClose();
+        },
+        [&](CNuvexDlg& dialog) {
+          if (c.pastTheLimit) fake_.clock.Advance(181000);
+          // The burner ends on its own, from another thread, while the program waits for it.
+          std::thread burner([&] {
+            if (c.pastTheLimit) return;
+            fake_.clock.Advance(20000);
+            burners_.ReleaseDue();
+          });
+          dialog.FollowBurnersAfterClose();
+          burner.join();
+        });
+    const std::vector<std::string> all = LogMessages();
+    EXPECT_EQ(std::vector<std::string>(all.begin() + static_cast<long>(linesBefore), all.end()), c.lines);
+    EXPECT_EQ(fake_.processes.Launches().size(), launchesBefore + 1);
+  }
 }
 
 }  // namespace

@@ -65,6 +65,11 @@ bool FakeFiles::IsReadableFile(const WString& path) {
   return files_.count(path) != 0;
 }
 
+void FakeFiles::RemoveFile(const WString& path) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  files_.erase(path);
+}
+
 void FakeFiles::AddFile(const WString& path, const std::string& content) {
   std::lock_guard<std::mutex> lock(mutex_);
   files_[path] = content;

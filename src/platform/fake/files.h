@@ -28,6 +28,7 @@ class FakeFiles : public Files {
   void SetModulePath(const WString& path) { modulePath_ = path; }
   void AddFile(const WString& path, const std::string& content);
   void AddDirectory(const WString& path);
+  void RemoveFile(const WString& path);
   void SetReadOnly(bool readOnly) { readOnly_ = readOnly; }
   std::string Content(const WString& path);
   int MakeDirectoryCalls() const { return makeDirectoryCalls_; }

@@ -1,12 +1,15 @@
 // The burner runner with real child processes on Windows: the stand-in burner
 // copied into a folder with a blank in its name, started with the exact command
-// line, and ended by the kill.
+// line, judged by how it ended, and ended by the kill.
 #include <windows.h>
 
 #include <gtest/gtest.h>
+#include <psapi.h>
 
 #include <chrono>
+#include <cstdint>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -15,6 +18,7 @@
 #include "platform/fake/platform.h"
 #include "platform/win32/codepage.h"
 #include "platform/win32/process.h"
+#include "update/burner_error_stream.h"
 #include "update/burner_runner.h"
 
 namespace {
@@ -34,7 +38,8 @@ class RealBurner : public ::testing::Test {
     values_.burnerRunning = 0;
   }
   ~RealBurner() override {
-    for (const wchar_t* name : {L"burnPy.exe", L"burnPy.script", L"burnPy.args"}) DeleteFileW((folder_ + name).c_str());
+    for (const wchar_t* name : {L"burnPy.exe", L"burnPy.script", L"burnPy.args", L"burnPy.pid"})
+      DeleteFileW((folder_ + name).c_str());
     RemoveDirectoryW(folder_.c_str());
   }
 
@@ -69,29 +74,47 @@ TEST_F(RealBurner, QuotedProgramAndFirmwarePathWithBlanks) {
   runner.Start(DevHeadset, u"C:\\My Firmware\\HT40Q_6202_V2.1_x.ff",
                [](int pid, int vid) { return pid == 0x0101 && vid == 0x2B94; });
   WaitPublished();
-  EXPECT_EQ(runner.Result().state, BurnerRunState::kFinished);
+  EXPECT_EQ(runner.Result().state, BurnerRunState::kEnded);
   EXPECT_EQ(Arguments(), "-V\n0x2b94\n-P\n0x0101\nC:\\My Firmware\\HT40Q_6202_V2.1_x.ff\n\n");
   EXPECT_EQ(values_.burnerOutput, u"Burning\r\nDone\r\n");
 }
 
-TEST_F(RealBurner, TextLargerThanThePipeArrivesWhole) {
-  Script("text=0123456789abcdef\nrepeat=65536\n");
+// 300 MB of output cost no more than the kept text.
+TEST_F(RealBurner, EndlessOutputIsBounded) {
+  Script("text=0123456789abcdef\nrepeat=18750000\n");
   BurnerRunner runner(processes_, codepage_, log_, values_, ModuleDirectory());
   runner.Start(DevDongle, u"C:\\fw\\HT40Q_6201_V1_x.ef", [](int, int) { return false; });
   WaitPublished();
-  EXPECT_EQ(values_.burnerOutput.size(), 16u * 65536u);
+  EXPECT_FALSE(JudgeBurner(runner.Result()).has_value());
+  EXPECT_LE(values_.burnerOutput.size(), BurnerErrorStream::kKeptHead + BurnerErrorStream::kKeptTail + 64);
+  EXPECT_NE(values_.burnerOutput.find(u"[... "), WString::npos);
+  PROCESS_MEMORY_COUNTERS memory{};
+  ASSERT_TRUE(GetProcessMemoryInfo(GetCurrentProcess(), &memory, sizeof memory));
+  EXPECT_LT(memory.PeakWorkingSetSize, 100u * 1024 * 1024);
 }
 
-// A crash fails the run whatever was written; any exit code of a normal end leaves it to the words.
-TEST_F(RealBurner, CrashIsAnAbnormalEndAndAnyExitCodeANormalOne) {
-  const struct {
-    const char* script;
-    BurnerRunState state;
-  } cases[] = {
-      {"text=Burning 40%\ndies=1\n", BurnerRunState::kEndedAbnormally},
-      {"text=Burning 40%\nexit=3\n", BurnerRunState::kFinished},
-      {"text=Burning 40%\nexit=255\n", BurnerRunState::kFinished},
-      {"text=Burning 40%\n", BurnerRunState::kFinished},
+struct VerdictCase {
+  const char* script;
+  std::optional<FailureCause> failure;  // nullopt: the update succeeds
+  const char* detail;
+};
+
+// The whole verdict on real processes: exit code 0 and no error word is the only success.
+TEST_F(RealBurner, OnlyACleanExitWithoutAnErrorWordSucceeds) {
+  const VerdictCase cases[] = {
+      {"text=Burn OK\\r\\n\n", std::nullopt, ""},
+      {"", std::nullopt, ""},
+      {"text=Error: device did not answer\n", FailureCause::kBurnerErrorWord, ""},
+      {"text=Could not find the device\n", FailureCause::kBurnerErrorWord, ""},
+      {"text=Traceback\\nAssertionError\n", FailureCause::kBurnerErrorWord, ""},
+      {"text=Writing block 1\\0Error: write failed\n", FailureCause::kBurnerErrorWord, ""},
+      {"text=Error: x\nexit=3\n", FailureCause::kBurnerErrorWord, ""},
+      {"exit=1\n", FailureCause::kBurnerExitCode, "1"},
+      {"text=Exception: device busy\\n\nexit=1\n", FailureCause::kBurnerExitCode, "1"},
+      {"text=ERROR: flash write failed\nexit=2\n", FailureCause::kBurnerExitCode, "2"},
+      {"exit=139\n", FailureCause::kBurnerExitCode, "139"},
+      {"exit=255\n", FailureCause::kBurnerExitCode, "255"},
+      {"text=Burning 40%\ndies=1\n", FailureCause::kBurnerEndedAbnormally, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.script);
@@ -99,32 +122,89 @@ TEST_F(RealBurner, CrashIsAnAbnormalEndAndAnyExitCodeANormalOne) {
     BurnerRunner runner(processes_, codepage_, log_, values_, ModuleDirectory());
     runner.Start(DevDongle, u"C:\\fw\\HT40Q_6201_V1_x.ef", [](int, int) { return false; });
     WaitPublished();
-    EXPECT_EQ(runner.Result().state, c.state);
-    EXPECT_EQ(values_.burnerOutput, u"Burning 40%");
+    const std::optional<UpdateFailure> failure = JudgeBurner(runner.Result());
+    ASSERT_EQ(failure.has_value(), c.failure.has_value());
+    if (failure) {
+      EXPECT_EQ(failure->cause, *c.failure);
+      EXPECT_EQ(failure->detail, AsciiToWide(c.detail));
+    }
   }
 }
 
-// The command processor finds TASKKILL through PATH before the system's own, so
-// the stand-in in its own folder at the front of PATH answers the kill.
+// The burner inherits no handle of this program but its error stream: it is
+// given one to a file opened here, inheritable, and finds it closed.
+TEST_F(RealBurner, BurnerInheritsNoOtherHandle) {
+  SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
+  const std::wstring probe = folder_ + L"probe.txt";
+  const HANDLE leaked =
+      CreateFileW(probe.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, &inheritable,
+                  CREATE_ALWAYS, 0, nullptr);
+  ASSERT_NE(leaked, INVALID_HANDLE_VALUE);
+  Script("probe=" + std::to_string(reinterpret_cast<uintptr_t>(leaked)) + "\n");
+  BurnerRunner runner(processes_, codepage_, log_, values_, ModuleDirectory());
+  runner.Start(DevDongle, u"C:\\fw\\HT40Q_6201_V1_x.ef", [](int, int) { return false; });
+  WaitPublished();
+  CloseHandle(leaked);
+  DeleteFileW(probe.c_str());
+  EXPECT_EQ(values_.burnerOutput, u"probe: closed");
+}
+
+// What Task Manager and "taskkill /F" do: TerminateProcess with exit code 1,
+// which is no exception status, so only the exit code rule catches it. Wine's
+// own taskkill ends a process with 0, so the stand-in, which ends it as
+// Windows does, makes the kill, from a process of its own.
+TEST_F(RealBurner, BurnerKilledFromOutsideFails) {
+  Script("seconds=60\ntext=late\n");
+  BurnerRunner runner(processes_, codepage_, log_, values_, ModuleDirectory());
+  runner.Start(DevDongle, u"C:\\fw\\HT40Q_6201_V1_x.ef", [](int, int) { return false; });
+  DWORD pid = 0;
+  for (int i = 0; i < 1000 && pid == 0; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::ifstream((folder_ + L"burnPy.pid").c_str()) >> pid;
+  }
+  ASSERT_NE(pid, 0u) << "the burner never started";
+  wchar_t self[MAX_PATH];
+  GetModuleFileNameW(nullptr, self, MAX_PATH);
+  std::wstring command = L"\"" + Folder(self) + L"test-tools\\taskkill\\taskkill.exe\" /F /IM burnPy.exe";
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION taskkill{};
+  ASSERT_TRUE(
+      CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &taskkill));
+  WaitForSingleObject(taskkill.hProcess, 30000);
+  CloseHandle(taskkill.hThread);
+  CloseHandle(taskkill.hProcess);
+  WaitPublished();
+  const std::optional<UpdateFailure> failure = JudgeBurner(runner.Result());
+  ASSERT_TRUE(failure.has_value());
+  EXPECT_EQ(failure->cause, FailureCause::kBurnerExitCode);
+  EXPECT_EQ(failure->detail, u"1");
+}
+
+// The kill starts the system's own taskkill by its full path. Wine's taskkill
+// refuses /T, so for this test the stand-in takes its place in the system
+// folder, and Wine is told to load it in place of its built-in one.
 class StandInTaskkill {
  public:
-  explicit StandInTaskkill(const std::wstring& folder) : folder_(folder + L"taskkill\\") {
+  StandInTaskkill() {
     wchar_t self[MAX_PATH];
     GetModuleFileNameW(nullptr, self, MAX_PATH);
-    CreateDirectoryW(folder_.c_str(), nullptr);
-    CopyFileW((Folder(self) + L"test-tools\\taskkill\\taskkill.exe").c_str(), (folder_ + L"taskkill.exe").c_str(),
-              FALSE);
-    const DWORD length = GetEnvironmentVariableW(L"PATH", nullptr, 0);
-    path_.resize(length);
-    GetEnvironmentVariableW(L"PATH", path_.data(), length);
-    path_.resize(length > 0 ? length - 1 : 0);
-    SetEnvironmentVariableW(L"PATH", (folder_ + L";" + path_).c_str());
+    wchar_t system[MAX_PATH];
+    GetSystemDirectoryW(system, MAX_PATH);
+    folder_ = std::wstring(system) + L"\\";
+    MoveFileExW((folder_ + L"taskkill.exe").c_str(), (folder_ + L"taskkill.exe.system").c_str(),
+                MOVEFILE_REPLACE_EXISTING);
+    installed_ = CopyFileW((Folder(self) + L"test-tools\\taskkill\\taskkill.exe").c_str(),
+                           (folder_ + L"taskkill.exe").c_str(), FALSE);
+    RegSetKeyValueW(HKEY_CURRENT_USER, kOverrides, L"taskkill.exe", REG_SZ, L"native", sizeof L"native");
   }
   ~StandInTaskkill() {
-    SetEnvironmentVariableW(L"PATH", path_.c_str());
-    for (const wchar_t* name : {L"taskkill.exe", L"taskkill.args"}) DeleteFileW((folder_ + name).c_str());
-    RemoveDirectoryW(folder_.c_str());
+    RegDeleteKeyValueW(HKEY_CURRENT_USER, kOverrides, L"taskkill.exe");
+    DeleteFileW((folder_ + L"taskkill.args").c_str());
+    MoveFileExW((folder_ + L"taskkill.exe.system").c_str(), (folder_ + L"taskkill.exe").c_str(),
+                MOVEFILE_REPLACE_EXISTING);
   }
+  bool Installed() const { return installed_; }
 
   // One line per run of the stand-in, each argument in brackets.
   std::vector<std::string> Runs() const {
@@ -135,12 +215,14 @@ class StandInTaskkill {
   }
 
  private:
+  static constexpr wchar_t kOverrides[] = L"Software\\Wine\\DllOverrides";
   std::wstring folder_;
-  std::wstring path_;
+  bool installed_ = false;
 };
 
 TEST_F(RealBurner, KillEndsARunningBurner) {
-  StandInTaskkill taskkill(folder_);
+  StandInTaskkill taskkill;
+  ASSERT_TRUE(taskkill.Installed());
   Script("seconds=60\ntext=late\n");
   BurnerRunner runner(processes_, codepage_, log_, values_, ModuleDirectory());
   const auto started = std::chrono::steady_clock::now();
@@ -154,6 +236,9 @@ TEST_F(RealBurner, KillEndsARunningBurner) {
   WaitPublished();
   EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(30));
   EXPECT_EQ(values_.burnerOutput, u"");
+  // Ended from outside, with the exit code taskkill gives: a failed update.
+  ASSERT_TRUE(JudgeBurner(runner.Result()).has_value());
+  EXPECT_EQ(JudgeBurner(runner.Result())->cause, FailureCause::kBurnerExitCode);
   const std::vector<std::string> runs = taskkill.Runs();
   ASSERT_FALSE(runs.empty()) << "the kill never reached taskkill";
   for (const std::string& run : runs) EXPECT_EQ(run, "[/F][/T][/IM][burnPy.exe]");

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "app/diagnostic_log.h"
 #include "platform/win32/clock.h"
 #include "platform/win32/codepage.h"
@@ -10,6 +12,7 @@
 #include "platform/win32/instance_lock.h"
 #include "platform/win32/libraries.h"
 #include "platform/win32/process.h"
+#include "platform/win32/wide.h"
 
 namespace {
 
@@ -57,14 +60,22 @@ TEST(Win32Files, ModuleDirectoryPieces) {
 
 TEST(Win32ProcessRunner, CapturesTheErrorStreamOfARealProcess) {
   Win32ProcessRunner runner;
+  wchar_t system[MAX_PATH];
+  GetSystemDirectoryW(system, MAX_PATH);
   ProcessLaunch launch;
-  launch.commandLine = u"cmd.exe /c \"echo burner says hello 1>&2\"";
-  const auto output = runner.RunCapturingErrorStream(launch);
+  launch.program = FromWide(system) + u"\\cmd";
+  launch.commandLine = u"cmd.exe /c \"echo burner says hello 1>&2 & exit 5\"";
+  std::string stream;
+  const auto gather = [&stream](const char* bytes, size_t size) { stream.append(bytes, size); };
+  const auto output = runner.RunCapturingErrorStream(launch, gather);
   ASSERT_TRUE(output.has_value());
-  EXPECT_NE(output->errorStream.find("burner says hello"), std::string::npos);
+  EXPECT_NE(stream.find("burner says hello"), std::string::npos);
+  EXPECT_EQ(output->exitCode, 5u);
+  EXPECT_FALSE(output->abnormal);
 
+  launch.program = u"C:\\no such folder\\burnPy";
   launch.commandLine = u"\"C:\\no such folder\\burnPy\"  -V 0x3a61";
-  EXPECT_FALSE(runner.RunCapturingErrorStream(launch).has_value());
+  EXPECT_FALSE(runner.RunCapturingErrorStream(launch, gather).has_value());
 }
 
 TEST(Win32LibraryLoader, LoadsOnlyByPath) {

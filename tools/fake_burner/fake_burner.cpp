@@ -9,6 +9,7 @@
 //   marker=F    write the file F beside itself at the end, only if every write to the error stream succeeded
 //   exit=N      end normally with exit code N
 //   dies=1      end as a crash does: killed by a signal, or an access-violation status on Windows
+//   probe=H     (Windows) write "probe: open" or "probe: closed": whether handle value H is open here
 // With no script it writes nothing and ends at once. It writes nothing into any device.
 #ifdef _WIN32
 #include <windows.h>
@@ -22,6 +23,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -74,6 +76,7 @@ int main(int argc, char** argv) {
   std::string marker;
   int exitCode = 0;
   bool dies = false;
+  std::string probe;
   std::ifstream script(folder + "burnPy.script");
   for (std::string line; std::getline(script, line);) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -84,7 +87,15 @@ int main(int argc, char** argv) {
     if (line.rfind("marker=", 0) == 0) marker = line.substr(7);
     if (line.rfind("exit=", 0) == 0) exitCode = std::stoi(line.substr(5));
     if (line.rfind("dies=1", 0) == 0) dies = true;
+    if (line.rfind("probe=", 0) == 0) probe = line.substr(6);
   }
+#ifdef _WIN32
+  if (!probe.empty()) {
+    DWORD flags = 0;
+    const auto handle = reinterpret_cast<HANDLE>(static_cast<uintptr_t>(std::stoull(probe)));
+    text = GetHandleInformation(handle, &flags) ? "probe: open" : "probe: closed";
+  }
+#endif
   std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
   for (int i = 0; i < 600 && !after.empty() && !std::ifstream(folder + after); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(100));

@@ -1,7 +1,7 @@
 # End-to-end scenarios: the staged program under Xvfb (natively, or under Wine),
 # with the stand-ins of tools/. One CTest test per scenario; MODE is linux or wine.
 function(add_e2e_scenarios mode program timeout)
-  foreach(scenario "start_stop" "update dongle" "update headset" "update both" "failure error" "failure unplug"
+  foreach(scenario "start_stop" "update dongle" "update headset" "update both" "failure error" "failure exitcode" "failure unplug"
                    "file_choice" "window" "close_during_update"
                    "missing_skin" "help" "scale" "keyboard")
     separate_arguments(words UNIX_COMMAND "${scenario}")

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # An update that fails, as an owner sees it: the "Update Fail" message box, OK,
 # the main page again, and the cause in the log.
-#   error:  the burner reports "Error" on its error stream;
-#   unplug: the dongle is unplugged for good while the burner runs.
-# Usage: failure.sh linux|wine PATH_TO_STAGED_EXECUTABLE error|unplug
+#   error:    the burner reports "Error" on its error stream;
+#   exitcode: the burner writes nothing and ends with exit code 1;
+#   unplug:   the dongle is unplugged for good while the burner runs.
+# Usage: failure.sh linux|wine PATH_TO_STAGED_EXECUTABLE error|exitcode|unplug
 set -u
 cause=$3
 . "$(dirname "$0")/lib.sh"
@@ -11,7 +12,11 @@ e2e_setup "$1" "$2" "failure_$cause"
 file="$E2E_FIRMWARE/HT40Q_6201_V1.0.5_20250101.ef"
 
 plug dongle
-if [ "$cause" = error ]; then burner error; else burner hold; fi
+case $cause in
+  error) burner error ;;
+  exitcode) printf 'seconds=1\nexit=1\n' >"$E2E_INSTALL/burnPy.script" ;;
+  *) burner hold ;;
+esac
 start_program
 start_dongle_update "$file"
 
@@ -23,6 +28,8 @@ if [ "$cause" = unplug ]; then
   plug none
   device_notice
   expected="UpdateFall: OnCheckPVID - DevDongle"
+elif [ "$cause" = exitcode ]; then
+  expected="UpdateFall: RunBurnerWorker - burnPy exit code 1"
 else
   expected="UpdateFall: OnTimer-TIMER_TYPE_DONGLE-Error(3-99)"
 fi

@@ -51,11 +51,11 @@ wait_for_page "success$shown" 10 || fail "the update did not end on the success 
 keep_shot success
 control_has_caption 5 normal || fail "the Done button shows no caption"
 
-args=$(tr -d '\r' <"$E2E_INSTALL/burnPy.args" | head -n 4 | tr '\n' ' ')
-case $args in
-  "-V 0x3a61 -P $pid "*) ;;
-  *) fail "the burner was started with: $args" ;;
-esac
+# The burner's whole argument vector, the chosen file's path as the program sees it included.
+path=$file
+[ "$E2E_MODE" = wine ] && path=$(winepath -w "$file" 2>/dev/null)
+args=$(tr -d '\r' <"$E2E_INSTALL/burnPy.args" | tr '\n' '|')
+[ "$args" = "-V|0x3a61|-P|$pid|$path||" ] || fail "the burner was started with: $args (expected the file $path)"
 log_messages | grep -q "^burnPy -V 0x3a61 -P $pid \".*${file##*/}\"->>>> Writing done" || fail "no burner line in the log: $(log_messages)"
 
 click_control 5

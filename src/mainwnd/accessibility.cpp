@@ -87,12 +87,10 @@ AccessibleTree CNuvexDlg::DescribeAccessible() {
 
 void CNuvexDlg::OnAccessibleInvoke(int id) {
   // Like a key, a press that comes during a wait runs when the wait is over.
-  if (HoldingBack()) {
-    HoldBack([this, id] { OnAccessibleInvoke(id); });
-    return;
-  }
-  Control* control = AccessibleControl(id);
-  if (ControlLayer::TakesInput(control)) controls_.Press(*control);
+  waits_.RunOrHoldBack([this, id] {
+    Control* control = AccessibleControl(id);
+    if (ControlLayer::TakesInput(control)) controls_.Press(*control);
+  });
 }
 
 void CNuvexDlg::OnAccessibleFocus(int id) {

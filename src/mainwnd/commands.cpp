@@ -41,9 +41,9 @@ void CNuvexDlg::ReturnToMainPage() {
 }
 
 void CNuvexDlg::OnMouseDown(Point client, MouseButton button, bool doubleClick) {
-  if (HoldingBack()) {
+  if (waits_.HoldsBack()) {
     // A press that comes late reaches only the skin's buttons: the window no longer moves from it.
-    HoldBack([this, client, button, doubleClick] { controls_.OnMouseDown(client, button, doubleClick); });
+    waits_.RunOrHoldBack([this, client, button, doubleClick] { controls_.OnMouseDown(client, button, doubleClick); });
     return;
   }
   if (controls_.OnMouseDown(client, button, doubleClick)) return;
@@ -52,22 +52,14 @@ void CNuvexDlg::OnMouseDown(Point client, MouseButton button, bool doubleClick) 
 }
 
 void CNuvexDlg::OnMouseUp(Point client, MouseButton button) {
-  if (HoldingBack()) {
-    HoldBack([this, client, button] { controls_.OnMouseUp(client, button); });
-    return;
-  }
-  controls_.OnMouseUp(client, button);
+  waits_.RunOrHoldBack([this, client, button] { controls_.OnMouseUp(client, button); });
 }
 
 void CNuvexDlg::OnMouseMove(Point client, bool leftDown) { controls_.OnMouseMove(client, leftDown); }
 void CNuvexDlg::OnMouseLeave() { controls_.OnMouseLeave(); }
 
 void CNuvexDlg::OnMouseWheel(Point client, int delta) {
-  if (HoldingBack()) {
-    HoldBack([this, client, delta] { controls_.OnMouseWheel(client, delta); });
-    return;
-  }
-  controls_.OnMouseWheel(client, delta);
+  waits_.RunOrHoldBack([this, client, delta] { controls_.OnMouseWheel(client, delta); });
 }
 
 void CNuvexDlg::OnKey(const KeyEvent& key) {
@@ -75,11 +67,7 @@ void CNuvexDlg::OnKey(const KeyEvent& key) {
   if (key.key == Key::kEscape && key.action == KeyAction::kDown) return;
   // Return never presses a button and never ends the dialog.
   if (key.key == Key::kReturn) return;
-  if (HoldingBack()) {
-    HoldBack([this, key] { HandleKey(key); });
-    return;
-  }
-  HandleKey(key);
+  waits_.RunOrHoldBack([this, key] { HandleKey(key); });
 }
 
 void CNuvexDlg::HandleKey(const KeyEvent& key) {

@@ -30,7 +30,6 @@ CNuvexDlg::CNuvexDlg(Platform& platform, ProcessValues& values, DiagnosticLog& l
   for (Control* control : std::initializer_list<Control*>{&minimizeButton_, &closeButton_, &nextButton_, &updateButton_,
                                                           &doneButton_, &backButton_, &fileButton_, &progressBar_})
     controls_.Add(*control);
-  waits_.SetIdleHandler([this] { RunHeldBack(); });
 }
 
 CNuvexDlg::~CNuvexDlg() {
@@ -107,27 +106,12 @@ void CNuvexDlg::OnTimer(unsigned id) {
 }
 
 void CNuvexDlg::OnDeviceChange() {
-  if (HoldingBack()) {
-    HoldBack([this] { OnCheckPVID(); });
-    return;
-  }
-  OnCheckPVID();
-}
-
-void CNuvexDlg::HoldBack(std::function<void()> event) { heldBack_.push_back(std::move(event)); }
-
-void CNuvexDlg::RunHeldBack() {
-  // One that begins a wait of its own holds the rest back until that wait is over.
-  while (!heldBack_.empty() && !waits_.Active()) {
-    std::function<void()> next = std::move(heldBack_.front());
-    heldBack_.pop_front();
-    next();
-  }
+  waits_.RunOrHoldBack([this] { OnCheckPVID(); });
 }
 
 void CNuvexDlg::EndDialog() {
   // Nothing held back runs once the dialog is ending.
-  heldBack_.clear();
+  waits_.DropQueued();
   platform_.window.EndModal(kModalCancel);
 }
 

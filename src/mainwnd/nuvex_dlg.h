@@ -155,9 +155,6 @@ class CNuvexDlg : public WindowEvents, private ControlOwner, private UpdateView 
     CNuvexDlg* dialog = nullptr;
   };
 
-  bool HoldingBack() const { return waits_.Active() || !heldBack_.empty(); }
-  void HoldBack(std::function<void()> event);
-  void RunHeldBack();
   void HandleKey(const KeyEvent& key);
   void EndDialog();
 
@@ -195,10 +192,6 @@ class CNuvexDlg : public WindowEvents, private ControlOwner, private UpdateView 
   // The background at the density of the last frame painted at another than the unit scale.
   Picture deviceBackground_;
   double deviceBackgroundFactor_ = 0;
-  // Presses, wheel turns, keys and device-change checks that came during a wait,
-  // in the order they came; they run when the waits are over, as they would
-  // after a blocking wait on this thread.
-  std::deque<std::function<void()>> heldBack_;
 
   PageId page_ = PGMAIN;
   bool controlsBuilt_ = false;

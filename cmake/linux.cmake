@@ -1,4 +1,21 @@
 # Native Linux: the fake backend with the unit tests, the GTK program and its backend tests.
+
+# The distribution's build flags (dpkg-buildflags), with every hardening it has:
+# fortified functions, the strong stack protector, and full RELRO with immediate
+# binding. Source paths are mapped by the project already, so the flags' own
+# mapping of the current folder is left out. The sanitizer builds keep theirs.
+if(NOT UPDATER_SANITIZE AND NOT UPDATER_TSAN)
+  foreach(kind CPPFLAGS CFLAGS CXXFLAGS LDFLAGS)
+    execute_process(
+      COMMAND ${CMAKE_COMMAND} -E env "DEB_BUILD_MAINT_OPTIONS=hardening=+all reproducible=-fixfilepath,-fixdebugpath"
+              dpkg-buildflags --get ${kind}
+      OUTPUT_VARIABLE DISTRIBUTION_${kind} OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+  endforeach()
+  string(APPEND CMAKE_C_FLAGS " ${DISTRIBUTION_CPPFLAGS} ${DISTRIBUTION_CFLAGS}")
+  string(APPEND CMAKE_CXX_FLAGS " ${DISTRIBUTION_CPPFLAGS} ${DISTRIBUTION_CXXFLAGS}")
+  string(APPEND CMAKE_EXE_LINKER_FLAGS " ${DISTRIBUTION_LDFLAGS}")
+  string(APPEND CMAKE_SHARED_LINKER_FLAGS " ${DISTRIBUTION_LDFLAGS}")
+endif()
 find_package(GTest REQUIRED)
 include(GoogleTest)
 

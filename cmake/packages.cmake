@@ -26,4 +26,8 @@ set_tests_properties(package_${PACKAGE_TEST}_other_folder PROPERTIES TIMEOUT 180
 if(NOT WIN32)
   add_test(NAME help_document
     COMMAND bash ${CMAKE_SOURCE_DIR}/tests/package/help_document.sh ${STAGE_DIR}/Help/Help.pdf ${PROJECT_VERSION})
+  add_test(NAME package_udev_rule
+    COMMAND bash ${CMAKE_SOURCE_DIR}/tests/package/udev_rule.sh ${CMAKE_SOURCE_DIR}/packaging/linux/70-ht40q-updater.rules)
+  add_test(NAME package_maintainer_scripts
+    COMMAND bash ${CMAKE_SOURCE_DIR}/tests/package/maintainer_scripts.sh ${CMAKE_SOURCE_DIR}/packaging/linux)
 endif()

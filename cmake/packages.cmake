@@ -23,7 +23,10 @@ set_tests_properties(package_${PACKAGE_TEST} PROPERTIES TIMEOUT 300 RUN_SERIAL T
 add_test(NAME package_${PACKAGE_TEST}_other_folder
   COMMAND bash ${CMAKE_SOURCE_DIR}/tests/package/other_folder.sh $<IF:$<BOOL:${WIN32}>,windows,linux> ${CMAKE_BINARY_DIR})
 set_tests_properties(package_${PACKAGE_TEST}_other_folder PROPERTIES TIMEOUT 1800 RUN_SERIAL TRUE)
-if(NOT WIN32)
+if(WIN32)
+  add_test(NAME package_zip_signing
+    COMMAND bash ${CMAKE_SOURCE_DIR}/tests/package/signing.sh ${STAGE_DIR} ${PROJECT_VERSION} ${PROGRAM_DEBUG_FILE})
+else()
   add_test(NAME help_document
     COMMAND bash ${CMAKE_SOURCE_DIR}/tests/package/help_document.sh ${STAGE_DIR}/Help/Help.pdf ${PROJECT_VERSION})
   add_test(NAME package_udev_rule

@@ -31,6 +31,8 @@ else()
     COMMAND bash ${CMAKE_SOURCE_DIR}/tests/package/help_document.sh ${STAGE_DIR}/Help/Help.pdf ${PROJECT_VERSION})
   add_test(NAME package_udev_rule
     COMMAND bash ${CMAKE_SOURCE_DIR}/tests/package/udev_rule.sh ${CMAKE_SOURCE_DIR}/packaging/linux/70-ht40q-updater.rules)
+  add_test(NAME package_deb_install
+    COMMAND bash ${CMAKE_SOURCE_DIR}/tests/package/deb_install.sh ${STAGE_DIR} ${PROJECT_VERSION})
   add_test(NAME package_maintainer_scripts
     COMMAND bash ${CMAKE_SOURCE_DIR}/tests/package/maintainer_scripts.sh ${CMAKE_SOURCE_DIR}/packaging/linux)
 endif()

@@ -19,7 +19,10 @@ echo "$*" >>"$UDEVADM_CALLS"
 echo "Failed to send reload request: No such file or directory" >&2
 exit 1
 UDEVADM
-chmod +x "$scratch/bin/udevadm"
+# The scripts' folder-to-link conversion is dpkg's own helper, which needs dpkg's
+# database; deb_install.sh runs it for real.
+printf '#!/bin/sh\n' >"$scratch/bin/dpkg-maintscript-helper"
+chmod +x "$scratch/bin/udevadm" "$scratch/bin/dpkg-maintscript-helper"
 reload="control --reload-rules;trigger --subsystem-match=hidraw --action=change"
 
 # Setups, run in the root before the script.
@@ -54,7 +57,8 @@ configure without a udev daemon|true|postinst configure||folder_made
 configure again keeps the burner|burner_placed|postinst configure||burner_kept
 remove where udev runs|udev_runs; mkdir usr/local/lib/ht40q-updater|postrm remove|$reload|folder_gone
 remove without a udev daemon keeps a burner|burner_placed|postrm remove||burner_kept
-purge after remove|true|postrm purge||folder_gone
+purge keeps a burner|burner_placed|postrm purge||burner_kept
+purge after the burner was taken|mkdir usr/local/lib/ht40q-updater|postrm purge||folder_gone
 upgrade moves an old burner|old_burner|preinst upgrade 1.0.0||burner_moved
 install leaves the root alone|true|preinst install||nothing_made
 CASES

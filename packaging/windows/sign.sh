@@ -14,7 +14,7 @@ set -euo pipefail
 cert=${HT40Q_SIGN_CERT:-}
 key=${HT40Q_SIGN_KEY:-}
 if [ -z "$cert" ] && [ -z "$key" ]; then
-  echo "sign.sh: no certificate given (HT40Q_SIGN_CERT, HT40Q_SIGN_KEY), left unsigned: $*" >&2
+  echo "sign.sh: no certificate given (HT40Q_SIGN_CERT, HT40Q_SIGN_KEY), left unsigned: ${*##*/}" >&2
   exit 0
 fi
 [ -n "$cert" ] && [ -n "$key" ] || { echo "sign.sh: HT40Q_SIGN_CERT and HT40Q_SIGN_KEY are given together" >&2; exit 1; }

@@ -104,9 +104,9 @@ The update took longer than 15 minutes.|UpdateFall: OnTimer-TIMER_UPDATE > 60*15
 No device was connected when the update started.|UpdateFall: m_icurUpdateType == NODEVICE
 The firmware file is no longer there.|UpdateFall: firmware file missing: PATH
 CAUSES
-# Every failure line the program can write (the text before anything it adds).
-lines=$(grep -rhoE 'u"UpdateFall: [^"]*"' "$root/src" | sed -e 's/^u"//' -e 's/"$//' | sort -u)
-[ -n "$lines" ] || problem "no UpdateFall line found in the program's source"
+# Every failure and skin line the program can write (the text before anything it adds).
+lines=$(grep -rhoE 'u"(UpdateFall|LoadSkin): [^"]*"' "$root/src" | sed -e 's/^u"//' -e 's/"$//' | sort -u)
+grep -q '^UpdateFall: ' <<<"$lines" || problem "no UpdateFall line found in the program's source"
 while read -r line; do
   [ -z "$line" ] || grep -qF -- "$line" <<<"$flat" || problem "the help does not explain the log line \"$line\""
 done <<<"$lines"

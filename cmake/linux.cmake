@@ -1,4 +1,5 @@
 # Native Linux: the fake backend with the unit tests, the GTK program and its backend tests.
+
 find_package(GTest REQUIRED)
 include(GoogleTest)
 
@@ -120,4 +121,25 @@ if(UPDATER_GUI)
   target_link_libraries(start_probe PRIVATE PkgConfig::X11)
   add_executable(empty_window_gtk bench/empty_window_gtk.cpp)
   target_link_libraries(empty_window_gtk PRIVATE PkgConfig::GTK3)
+endif()
+
+# What the Debian package ships (the program, its presence library and the code
+# they are made of) is built with the distribution's flags (dpkg-buildflags) and
+# every hardening they offer: fortified functions, the strong stack protector,
+# and full RELRO with immediate binding. Source paths are mapped by the project
+# already, so the flags' own mapping of the current folder is left out. Tests
+# and tools keep the project's flags; the sanitizer builds keep theirs.
+if(UPDATER_GUI AND NOT UPDATER_SANITIZE AND NOT UPDATER_TSAN)
+  foreach(kind CPPFLAGS CXXFLAGS LDFLAGS)
+    execute_process(
+      COMMAND ${CMAKE_COMMAND} -E env "DEB_BUILD_MAINT_OPTIONS=hardening=+all reproducible=-fixfilepath,-fixdebugpath"
+              dpkg-buildflags --get ${kind}
+      OUTPUT_VARIABLE flags OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+    separate_arguments(DISTRIBUTION_${kind} UNIX_COMMAND "${flags}")
+  endforeach()
+  foreach(target updater_core updater_linux HT40QUpdater CheckPidVid)
+    target_compile_options(${target} PRIVATE ${DISTRIBUTION_CPPFLAGS} ${DISTRIBUTION_CXXFLAGS})
+  endforeach()
+  target_link_options(HT40QUpdater PRIVATE ${DISTRIBUTION_LDFLAGS})
+  target_link_options(CheckPidVid PRIVATE ${DISTRIBUTION_LDFLAGS})
 endif()

@@ -3,20 +3,36 @@
 set(PACKAGE_DIR ${CMAKE_BINARY_DIR}/packages)
 if(WIN32)
   set(PACKAGE_SCRIPT ${CMAKE_SOURCE_DIR}/packaging/windows/make-zip.sh)
+  set(PACKAGE_EXTRA ${PROGRAM_DEBUG_FILE})
   set(PACKAGE_TEST zip)
 else()
   set(PACKAGE_SCRIPT ${CMAKE_SOURCE_DIR}/packaging/linux/make-deb.sh)
+  set(PACKAGE_EXTRA)
   set(PACKAGE_TEST deb)
 endif()
 add_custom_target(release_package
-  COMMAND bash ${PACKAGE_SCRIPT} ${STAGE_DIR} ${PACKAGE_DIR} ${PROJECT_VERSION}
+  COMMAND bash ${PACKAGE_SCRIPT} ${STAGE_DIR} ${PACKAGE_DIR} ${PROJECT_VERSION} ${PACKAGE_EXTRA}
   COMMENT "Building the release package")
 add_dependencies(release_package HT40QUpdater CheckPidVid stage_files help_document)
 
 add_test(NAME package_${PACKAGE_TEST}
-  COMMAND bash ${CMAKE_SOURCE_DIR}/tests/package/${PACKAGE_TEST}.sh ${STAGE_DIR} ${PROJECT_VERSION})
+  COMMAND bash ${CMAKE_SOURCE_DIR}/tests/package/${PACKAGE_TEST}.sh ${STAGE_DIR} ${PROJECT_VERSION} ${PACKAGE_EXTRA})
 set_tests_properties(package_${PACKAGE_TEST} PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE)
-if(NOT WIN32)
+# A second build of the program from a copy of the clone: slow, but the only
+# proof that no path of the builder's folder reaches the package.
+add_test(NAME package_${PACKAGE_TEST}_other_folder
+  COMMAND bash ${CMAKE_SOURCE_DIR}/tests/package/other_folder.sh $<IF:$<BOOL:${WIN32}>,windows,linux> ${CMAKE_BINARY_DIR})
+set_tests_properties(package_${PACKAGE_TEST}_other_folder PROPERTIES TIMEOUT 1800 RUN_SERIAL TRUE)
+if(WIN32)
+  add_test(NAME package_zip_signing
+    COMMAND bash ${CMAKE_SOURCE_DIR}/tests/package/signing.sh ${STAGE_DIR} ${PROJECT_VERSION} ${PROGRAM_DEBUG_FILE})
+else()
   add_test(NAME help_document
     COMMAND bash ${CMAKE_SOURCE_DIR}/tests/package/help_document.sh ${STAGE_DIR}/Help/Help.pdf ${PROJECT_VERSION})
+  add_test(NAME package_udev_rule
+    COMMAND bash ${CMAKE_SOURCE_DIR}/tests/package/udev_rule.sh ${CMAKE_SOURCE_DIR}/packaging/linux/70-ht40q-updater.rules)
+  add_test(NAME package_deb_install
+    COMMAND bash ${CMAKE_SOURCE_DIR}/tests/package/deb_install.sh ${STAGE_DIR} ${PROJECT_VERSION})
+  add_test(NAME package_maintainer_scripts
+    COMMAND bash ${CMAKE_SOURCE_DIR}/tests/package/maintainer_scripts.sh ${CMAKE_SOURCE_DIR}/packaging/linux)
 endif()

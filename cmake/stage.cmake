@@ -1,7 +1,10 @@
 # Lays beside the executable what an owner's install holds: the help document,
 # built from its written source, and the default skin, refreshed at every build.
 find_program(ASCIIDOCTOR_PDF asciidoctor-pdf REQUIRED)
-file(GLOB HELP_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/help/*.adoc ${CMAKE_SOURCE_DIR}/help/images/*.png)
+# The help shows the access rule's text, so the rule file is one of its sources.
+file(GLOB HELP_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/help/*.adoc ${CMAKE_SOURCE_DIR}/help/*.yml
+     ${CMAKE_SOURCE_DIR}/help/images/*.png)
+list(APPEND HELP_SOURCES ${CMAKE_SOURCE_DIR}/packaging/linux/70-ht40q-updater.rules)
 # "reproducible" leaves the dates out, so that one commit always gives the same document.
 add_custom_command(OUTPUT ${STAGE_DIR}/Help/Help.pdf
   COMMAND ${ASCIIDOCTOR_PDF} --failure-level WARN -a reproducible -a revnumber=${PROJECT_VERSION}

@@ -9,8 +9,11 @@ foreach(library comdlg32 shell32 setupapi hid uiautomationcore)
   set(definitions ${CMAKE_SOURCE_DIR}/cmake/delayload/${library}.def)
   set(import ${CMAKE_BINARY_DIR}/delayload/lib${library}_delay.a)
   file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/delayload)
-  execute_process(COMMAND ${CMAKE_DLLTOOL} --input-def ${definitions} --output-delaylib ${import}
-                  COMMAND_ERROR_IS_FATAL ANY)
+  # dlltool names the library's symbols after the output path as given, and the
+  # linker keeps them in the executable: a bare file name keeps the build's
+  # folder out of the program.
+  execute_process(COMMAND ${CMAKE_DLLTOOL} --input-def ${definitions} --output-delaylib lib${library}_delay.a
+                  WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/delayload COMMAND_ERROR_IS_FATAL ANY)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${definitions})
   list(APPEND DELAY_LOADED_LIBS ${import})
 endforeach()
@@ -84,9 +87,10 @@ set_tests_properties(e2e_wine_uia_tree PROPERTIES TIMEOUT 180 RUN_SERIAL TRUE)
 
 # Our presence library, staged beside the executable as CheckPidVid.DLL; the
 # .def file exports CheckUsbPidVid undecorated.
+configure_file(tools/check_pid_vid/win32/version.rc.in ${CMAKE_BINARY_DIR}/check_pid_vid_version.rc @ONLY)
 add_library(CheckPidVid SHARED
   tools/check_pid_vid/win32/check_pid_vid.cpp tools/check_pid_vid/win32/check_pid_vid.def
-  tools/check_pid_vid/common/hardware_id_match.cpp)
+  tools/check_pid_vid/common/hardware_id_match.cpp ${CMAKE_BINARY_DIR}/check_pid_vid_version.rc)
 target_include_directories(CheckPidVid PRIVATE tools)
 target_compile_definitions(CheckPidVid PRIVATE UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX)
 target_link_libraries(CheckPidVid PRIVATE setupapi)

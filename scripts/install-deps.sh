@@ -9,7 +9,8 @@ packages=(
   clang libclang-rt-14-dev clang-format
   xvfb xauth xdotool x11-utils imagemagick
   umockdev libumockdev-dev gir1.2-umockdev-1.0
-  ruby-asciidoctor-pdf poppler-utils dpkg-dev lintian desktop-file-utils appstream zip unzip
+  ruby-asciidoctor-pdf poppler-utils dpkg-dev lintian desktop-file-utils appstream zip unzip udev man-db python3
+  osslsigncode openssl
   python3-pyatspi at-spi2-core dbus-daemon
 )
 missing=()

@@ -190,8 +190,9 @@ TEST_F(LinuxHidLog, ARefusedNodeIsLoggedOnceWithTheUdevRule) {
     EXPECT_EQ(Utf16ToUtf8(CHIDCom(hid, clock_, &log_).QueryVersion(kDongle)), Utf16ToUtf8(kNoVersion));
   }
   EXPECT_EQ(LogMessages(), std::vector<std::string>{"HID: access to " + node +
-                                                    " refused; the udev rule is missing, install "
-                                                    "packaging/linux/70-ht40q-updater.rules"});
+                                                    " refused; no udev rule grants this user access: install the "
+                                                    "rule /usr/lib/udev/rules.d/70-ht40q-updater.rules (the help "
+                                                    "has its text) and replug the device"});
   EXPECT_TRUE(bed.FeaturesSet(node).empty());
 }
 

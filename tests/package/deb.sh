@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
-# The Debian package: two builds give the same bytes; lintian finds no error;
-# the desktop entry and the AppStream metainfo pass their validators; unpacked,
-# its files lie where the desktop looks for them; its install script reloads
-# the udev rules and applies them to the HID nodes; its launcher on the PATH
-# starts the program. The package is unpacked rather than installed, so that
-# the test leaves the machine's packages alone.
+# The Debian package: two builds give the same bytes; lintian --pedantic finds
+# nothing but what the package overrides with a reason; the desktop entry and
+# the AppStream metainfo pass their validators, and the metainfo lists the
+# devices the access rule names; unpacked, its files lie where the desktop and
+# Debian's policy want them (data in /usr/share, linked from beside the program;
+# the burner's place a link into /usr/local; the font fonts-dejavu-core's); its
+# maintainer scripts are the project's; its launcher on the PATH starts the
+# program, whose window the desktop ties to its menu entry. The package is
+# unpacked rather than installed, so that the test leaves the machine's packages
+# alone.
 # Usage: deb.sh STAGE_DIR VERSION
 set -u
 stage=$(cd "$1" && pwd)
@@ -26,26 +30,61 @@ cmp "$deb" "$again" || fail "two builds of the package differ"
 [ "$(basename "$deb")" = "${package}_${version}_amd64.deb" ] || fail "the package is named $(basename "$deb")"
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "the package's version is $(dpkg-deb -f "$deb" Version)"
 
-lintian_out=$(lintian --tag-display-limit 0 "$deb" 2>&1)
+# Every tag lintian shows, also the pedantic ones, is a fault unless the package
+# overrides it; the hardening tags are only informational, but name build flags
+# the distribution expects.
+lintian_out=$(lintian --pedantic --display-info --tag-display-limit 0 "$deb" 2>&1)
 echo "$lintian_out"
-! grep -q '^E: ' <<<"$lintian_out" || fail "lintian reports errors"
+! grep -E '^[EWP]: |^I: [^ ]+ hardening-' <<<"$lintian_out" || fail "lintian reports the tags above"
 
 tree="$E2E_SCRATCH/unpacked"
 dpkg-deb -x "$deb" "$tree" || fail "the package could not be unpacked"
-for file in usr/lib/$package/HT40QUpdater usr/lib/$package/libCheckPidVid.so usr/lib/$package/Help/Help.pdf \
-  usr/lib/$package/skins/skin.ini usr/lib/$package/skins/Fonts/DejaVuSans.ttf \
-  usr/lib/udev/rules.d/70-ht40q-updater.rules usr/share/applications/$id.desktop \
-  usr/share/metainfo/$id.metainfo.xml usr/share/doc/$package/copyright; do
-  [ -f "$tree/$file" ] || fail "the package holds no /$file"
+lib=usr/lib/$package share=usr/share/$package
+for file in usr/lib/$package/HT40QUpdater usr/lib/$package/libCheckPidVid.so $share/Help/Help.pdf \
+  $share/skins/skin.ini $share/HT40QUpdater.png usr/lib/udev/rules.d/70-ht40q-updater.rules \
+  usr/share/applications/$id.desktop usr/share/metainfo/$id.metainfo.xml usr/share/doc/$package/copyright \
+  usr/share/man/man1/$package.1.gz usr/share/lintian/overrides/$package; do
+  [ -f "$tree/$file" ] && [ ! -L "$tree/$file" ] || fail "the package holds no file /$file"
 done
+# The links the package holds and where each points; the program finds them all beside itself.
+while read -r link target; do
+  [ "$(readlink "$tree/$link")" = "$target" ] || fail "/$link points to '$(readlink "$tree/$link")', not $target"
+done <<LINKS
+$lib/skins ../../share/$package/skins
+$lib/Help ../../share/$package/Help
+$lib/HT40QUpdater.png ../../share/$package/HT40QUpdater.png
+$lib/burnPy ../../local/lib/$package/burnPy
+$share/skins/Fonts/DejaVuSans.ttf ../../../fonts/truetype/dejavu/DejaVuSans.ttf
+usr/bin/$package ../lib/$package/HT40QUpdater
+LINKS
+data=$(find "$tree/usr/lib" -type f \( -name '*.png' -o -name '*.pdf' -o -name '*.ttf' \))
+[ -z "$data" ] || fail "pictures, documents or fonts lie below /usr/lib: $data"
+[ ! -e "$tree/usr/local" ] || fail "the package holds files below /usr/local"
+dpkg-deb -f "$deb" Depends | tr ',' '\n' | grep -qx ' *fonts-dejavu-core' ||
+  fail "the package does not depend on fonts-dejavu-core, whose font its skin links"
+[ "$(dpkg-deb -f "$deb" Suggests)" = pdf-viewer ] || fail "the package does not suggest a PDF viewer for its help"
+man --warnings -l "$tree/usr/share/man/man1/$package.1.gz" 2>&1 >/dev/null | grep . && fail "the manual page has warnings"
+
 cmp -s "$tree/usr/lib/udev/rules.d/70-ht40q-updater.rules" "$root/packaging/linux/70-ht40q-updater.rules" ||
   fail "the package's udev rule is not the project's"
-[ ! -e "$tree/usr/lib/$package/burnPy" ] || fail "the package holds a burner"
+control="$E2E_SCRATCH/control"
+dpkg-deb -e "$deb" "$control" || fail "the package's control files could not be read"
+for script in preinst postinst postrm; do
+  cmp -s "$control/$script" "$root/packaging/linux/$script" || fail "the package's $script is not the project's"
+done
 desktop="$tree/usr/share/applications/$id.desktop"
 desktop-file-validate "$desktop" || fail "desktop-file-validate refuses the desktop entry"
-appstreamcli validate --no-net "$tree/usr/share/metainfo/$id.metainfo.xml" || fail "appstreamcli refuses the metainfo"
-grep -qF "<release version=\"$version\"" "$tree/usr/share/metainfo/$id.metainfo.xml" ||
-  fail "the metainfo does not name release $version"
+metainfo="$tree/usr/share/metainfo/$id.metainfo.xml"
+appstreamcli validate --pedantic --no-net "$metainfo" || fail "appstreamcli refuses the metainfo"
+grep -qF "<release version=\"$version\"" "$metainfo" || fail "the metainfo does not name release $version"
+# The metainfo's modaliases are the devices of the access rule, in the kernel's spelling.
+rule_devices=$(sed -n 's/.*ATTRS{idVendor}=="\([0-9a-f]*\)", ATTRS{idProduct}=="\([0-9a-f]*\)".*/\1 \2/p' \
+  "$root/packaging/linux/70-ht40q-updater.rules" | while read -r vendor product; do
+  printf 'usb:v%sp%sd*\n' "${vendor^^}" "${product^^}"
+done | sort)
+listed=$(sed -n 's/ *<modalias>\(.*\)<\/modalias>/\1/p' "$metainfo" | sort)
+[ -n "$rule_devices" ] && [ "$listed" = "$rule_devices" ] ||
+  fail "the metainfo lists the devices"$'\n'"$listed"$'\n'"the access rule names"$'\n'"$rule_devices"
 
 # The desktop entry starts the launcher on the PATH and shows an icon of the theme.
 command=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop")
@@ -57,19 +96,17 @@ for size in 16 24 32 48 64 128 256; do
     fail "no ${size}x${size} icon '$icon' in the hicolor theme"
 done
 
-# The install script, with a recording udevadm in place of the system's.
-control="$E2E_SCRATCH/control"
-dpkg-deb -e "$deb" "$control" || fail "the package's control files could not be read"
-mkdir -p "$E2E_SCRATCH/bin"
-printf '#!/bin/sh\necho "$*" >>"%s"\n' "$E2E_SCRATCH/udevadm.calls" >"$E2E_SCRATCH/bin/udevadm"
-chmod +x "$E2E_SCRATCH/bin/udevadm"
-PATH="$E2E_SCRATCH/bin:$PATH" sh "$control/postinst" configure || fail "the install script failed"
-[ "$(cat "$E2E_SCRATCH/udevadm.calls" 2>/dev/null)" = "control --reload-rules
-trigger --subsystem-match=hidraw --action=change" ] ||
-  fail "the install script called udevadm with: $(cat "$E2E_SCRATCH/udevadm.calls" 2>/dev/null)"
-
-# The launcher starts the packaged program with its own presence library.
+# The launcher starts the packaged program with its own presence library, its
+# font link resolving as on a system with fonts-dejavu-core installed.
+mkdir -p "$tree/usr/share/fonts/truetype/dejavu"
+ln -s /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf "$tree/usr/share/fonts/truetype/dejavu/"
 E2E_PROGRAM="$tree/usr/bin/$command"
 start_program
+# The desktop ties a window to its menu entry by the window's class (X11) or
+# application id (Wayland), both the program's name as started.
+wm_class=$(sed -n 's/^StartupWMClass=//p' "$desktop")
+classes=$(xprop -id "$E2E_WINDOW" WM_CLASS) || fail "the window's class could not be read"
+[ -n "$wm_class" ] && grep -qF "\"$wm_class\"" <<<"$classes" ||
+  fail "the desktop entry's StartupWMClass '$wm_class' is not the window's $classes"
 close_program
 echo "package (deb): passed"

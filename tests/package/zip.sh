@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
 # The Windows zip: two builds give the same bytes; it holds one folder with the
 # program, the presence library, the skin with the font's licence, the help and
-# the owner's readme; the program carries its version resource and manifest;
-# and, unpacked into a scratch folder, it runs one update to the success page
-# under Wine with the stand-in presence library and burner.
-# Usage: zip.sh STAGE_DIR VERSION
+# the owner's readme, and names no folder of the build; the readme tells what an
+# owner needs to know, in Windows' line ends; the program and the library carry
+# their version resources, the program its manifest and a debug link to the
+# debug information in the zip beside it; and, unpacked into a scratch folder,
+# it runs one update to the success page under Wine with the stand-in presence
+# library and burner.
+# Usage: zip.sh STAGE_DIR VERSION PROGRAM_DEBUG_FILE
 set -u
 stage=$(cd "$1" && pwd)
 version=$2
+debug_file=$3
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(cd "$stage/.." && pwd)
 scratch=$(mktemp -d /tmp/ht40q-zip-XXXXXX)
@@ -16,12 +20,15 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 make_zip() { bash "$root/packaging/windows/make-zip.sh" "$@" | tail -n 1; }
 
 # Built twice, the second time from a copy with new file times and another umask.
-zip=$(make_zip "$stage" "$scratch/first" "$version") || fail "the zip could not be built"
+zip=$(make_zip "$stage" "$scratch/first" "$version" "$debug_file") || fail "the zip could not be built"
 cp -r "$stage" "$scratch/stage-copy"
-again=$( (umask 077 && make_zip "$scratch/stage-copy" "$scratch/second" "$version")) || fail "the zip could not be built again"
+mkdir "$scratch/debug-copy" && cp "$debug_file" "$scratch/debug-copy/"
+again=$( (umask 077 && make_zip "$scratch/stage-copy" "$scratch/second" "$version" "$scratch/debug-copy/$(basename "$debug_file")")) ||
+  fail "the zip could not be built again"
 cmp "$zip" "$again" || fail "two builds of the zip differ"
-
 folder="HT40QUpdater-$version-windows"
+cmp "$scratch/first/$folder-debug.zip" "$scratch/second/$folder-debug.zip" || fail "two builds of the debug zip differ"
+
 [ "$(basename "$zip")" = "$folder.zip" ] || fail "the zip is named $(basename "$zip")"
 unzip -q "$zip" -d "$scratch/unpacked" || fail "the zip could not be unpacked"
 [ "$(ls "$scratch/unpacked")" = "$folder" ] || fail "the zip does not hold one folder $folder: $(ls "$scratch/unpacked")"
@@ -31,21 +38,69 @@ for file in HT40QUpdater.exe CheckPidVid.DLL Help/Help.pdf README.txt skins/skin
   [ -f "$install/$file" ] || fail "the zip holds no $folder/$file"
 done
 [ ! -e "$install/burnPy.exe" ] || fail "the zip holds a burner"
-grep -qF "burnPy.exe" "$install/README.txt" && grep -qF 'C:\LOG\' "$install/README.txt" ||
-  fail "the readme does not say where the burner goes and where the log lies"
+unzip -q "$scratch/first/$folder-debug.zip" -d "$scratch/debug" || fail "the debug zip could not be unpacked"
+# A path of the builder's machine in a shipped file would make another folder
+# build other bytes: written out, or made into a symbol name (every character
+# but letters and digits an underscore, as dlltool names an import library's).
+for place in "$root" "$build"; do
+  for form in "$place" "${place//[^A-Za-z0-9]/_}"; do
+    leaks=$(grep -rlaF -- "$form" "$scratch/unpacked" "$scratch/debug")
+    [ -z "$leaks" ] || fail "these files name the build's folder as $form: $leaks"
+  done
+done
 
-# The version resource's strings follow their names, in UTF-16.
-resource=$(strings -el "$install/HT40QUpdater.exe")
-value_of() { grep -A1 -xF "$1" <<<"$resource" | sed -n 2p; }
-[ "$(value_of ProductVersion)" = "$version" ] || fail "ProductVersion is '$(value_of ProductVersion)', not $version"
-[ "$(value_of FileVersion)" = "$version" ] || fail "FileVersion is '$(value_of FileVersion)', not $version"
-[ "$(value_of CompanyName)" = "Corvane" ] || fail "CompanyName is '$(value_of CompanyName)'"
-[ -n "$(value_of ProductName)" ] || fail "the version resource names no product"
+# The readme: Windows' line ends, and what an owner must know before the first start.
+readme="$install/README.txt"
+[ "$(grep -c $'\r$' "$readme")" -eq "$(wc -l <"$readme")" ] || fail "not every line of the readme ends in CRLF"
+while IFS='|' read -r fact why; do
+  grep -qF -- "$fact" <(tr -d '\r' <"$readme" | tr -s '[:space:]' ' ') || fail "the readme does not say \"$fact\" ($why)"
+done <<'FACTS'
+Extract the whole zip first|that the program is not started from inside the zip
+next to HT40QUpdater.exe|where the burner goes
+burnPy.exe|the burner's name
+64-bit Windows 10 or Windows 11|the systems it runs on
+Nothing else needs to be installed|that nothing else is needed
+"More info"|how to go past SmartScreen's warning
+"Run anyway"|how to go past SmartScreen's warning
+come from Corvane|where the burner and the firmware come from
+C:\LOG\|where the log lies
+Delete this folder|how to remove it
+FACTS
+
+# The version resources' strings follow their names, in UTF-16.
+check_version_resource() {
+  local file=$1 name=$2 resource
+  resource=$(strings -el "$install/$file")
+  value_of() { grep -A1 -xF "$1" <<<"$resource" | sed -n 2p; }
+  for key in ProductVersion FileVersion; do
+    [ "$(value_of $key)" = "$version" ] || fail "$file: $key is '$(value_of $key)', not $version"
+  done
+  [ "$(value_of CompanyName)" = "Corvane" ] || fail "$file: CompanyName is '$(value_of CompanyName)'"
+  [ "$(value_of OriginalFilename)" = "$file" ] || fail "$file: OriginalFilename is '$(value_of OriginalFilename)'"
+  [ "$(value_of InternalName)" = "$name" ] || fail "$file: InternalName is '$(value_of InternalName)'"
+  [ -n "$(value_of ProductName)" ] || fail "$file: the version resource names no product"
+  [ -n "$(value_of FileDescription)" ] || fail "$file: the version resource describes nothing"
+}
+check_version_resource HT40QUpdater.exe HT40QUpdater
+check_version_resource CheckPidVid.DLL CheckPidVid
 manifest=$(strings "$install/HT40QUpdater.exe")
 for part in 'name="Microsoft.Windows.Common-Controls" version="6.0.0.0"' 'level="asInvoker"' \
   'supportedOS Id="{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"'; do
   grep -qF "$part" <<<"$manifest" || fail "the manifest lacks $part"
 done
+
+# The debug link: a file name, a zero pad to four bytes, and the file's CRC-32.
+x86_64-w64-mingw32-objcopy --dump-section .gnu_debuglink="$scratch/link" "$install/HT40QUpdater.exe" ||
+  fail "the program has no debug link"
+read -r linked crc <<<"$(python3 -c '
+import sys
+data = open(sys.argv[1], "rb").read()
+name = data[:data.index(b"\0")].decode()
+print(name, int.from_bytes(data[-4:], "little"))' "$scratch/link")"
+debug="$scratch/debug/$folder/$linked"
+[ -f "$debug" ] || fail "the debug link names $linked, which the debug zip does not hold beside the program"
+[ "$(python3 -c 'import sys, zlib; print(zlib.crc32(open(sys.argv[1], "rb").read()))' "$debug")" = "$crc" ] ||
+  fail "the debug zip's $linked is not the one the program's debug link names"
 
 # One update from the unpacked folder, with the stand-ins of this build's test-tools.
 E2E_TOOLS="$build/test-tools" bash "$root/tests/e2e/update.sh" wine "$install/HT40QUpdater.exe" dongle ||

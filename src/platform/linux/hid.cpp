@@ -90,5 +90,6 @@ HidOpenResult LinuxHid::Open(const WString& path, Access access) {
 }
 
 WString LinuxHid::RefusedAdvice() const {
-  return u"the udev rule is missing, install packaging/linux/70-ht40q-updater.rules";
+  return u"no udev rule grants this user access: install the rule /usr/lib/udev/rules.d/70-ht40q-updater.rules "
+         u"(the help has its text) and replug the device";
 }

@@ -4,7 +4,7 @@ namespace {
 
 struct CauseText {
   FailureCause cause;
-  // '%' stands for the failure's detail.
+  // The failure's detail, where it has one, follows the log line and stands for '%' in the owner's line.
   const char16_t* logLine;
   const char16_t* ownerLine;
 };
@@ -12,7 +12,7 @@ struct CauseText {
 constexpr CauseText kCauseTexts[] = {
     {FailureCause::kBurnerErrorWord, u"UpdateFall: OnTimer-TIMER_TYPE_DONGLE-Error(3-99)",
      u"The burner reported an error."},
-    {FailureCause::kBurnerExitCode, u"UpdateFall: RunBurnerWorker - burnPy exit code %",
+    {FailureCause::kBurnerExitCode, u"UpdateFall: RunBurnerWorker - burnPy exit code ",
      u"The burner stopped with an error (exit code %)."},
     {FailureCause::kBurnerEndedAbnormally, u"UpdateFall: RunBurnerWorker - burnPy ended abnormally",
      u"The burner stopped before it finished."},
@@ -20,8 +20,7 @@ constexpr CauseText kCauseTexts[] = {
      u"The burner could not be started. Put burnPy beside the updater."},
     {FailureCause::kBurnerStillRunning, u"UpdateFall: StartBurner - an earlier burnPy still runs",
      u"An earlier update is still writing to the device. Wait for it to end, then try again."},
-    {FailureCause::kFirmwareFileGone, u"UpdateFall: firmware file missing: %",
-     u"The firmware file is no longer there."},
+    {FailureCause::kFirmwareFileGone, u"UpdateFall: firmware file missing: ", u"The firmware file is no longer there."},
     {FailureCause::kDongleRemoved, u"UpdateFall: OnCheckPVID - DevDongle",
      u"The dongle was unplugged during the update."},
     {FailureCause::kHeadsetRemoved, u"UpdateFall: OnCheckPVID - DevHeadset",
@@ -49,7 +48,7 @@ const CauseText& TextOf(FailureCause cause) {
 
 }  // namespace
 
-WString FailureLogLine(const UpdateFailure& failure) { return Fill(TextOf(failure.cause).logLine, failure.detail); }
+WString FailureLogLine(const UpdateFailure& failure) { return TextOf(failure.cause).logLine + failure.detail; }
 
 WString FailureMessage(const UpdateFailure& failure, const WString& logPath) {
   return u"Update Fail\n" + Fill(TextOf(failure.cause).ownerLine, failure.detail) + u"\nDetails: " + logPath;

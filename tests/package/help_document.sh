@@ -102,6 +102,7 @@ The headset was switched off or went out of reach during the update.|UpdateFall:
 The update took longer than 3 minutes.|UpdateFall: OnTimer-TIMER_UPDATE > 60*3*1000ms
 The update took longer than 15 minutes.|UpdateFall: OnTimer-TIMER_UPDATE > 60*15*1000ms - DevHeadset
 No device was connected when the update started.|UpdateFall: m_icurUpdateType == NODEVICE
+An earlier update is still writing to the device. Wait for it to end, then try again.|UpdateFall: StartBurner - an earlier burnPy still runs
 The firmware file is no longer there.|UpdateFall: firmware file missing: PATH
 CAUSES
 # Every failure and skin line the program can write (the text before anything it adds).

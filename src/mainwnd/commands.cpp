@@ -3,8 +3,8 @@
 
 namespace {
 
-// Presses in the top strip move the window like a caption would.
-constexpr Rect kDragStrip{0, 0, 1200, 48};
+// Presses in the top strip, across the whole window, move it like a caption would.
+constexpr int kDragStripHeight = 48;
 
 }  // namespace
 
@@ -48,7 +48,8 @@ void CNuvexDlg::OnMouseDown(Point client, MouseButton button, bool doubleClick) 
   }
   if (controls_.OnMouseDown(client, button, doubleClick)) return;
   // Only presses on the dialog's own surface move the window.
-  if (button == MouseButton::kLeft && kDragStrip.Contains(client)) platform_.window.BeginSystemMove();
+  const Rect dragStrip{0, 0, platform_.window.ClientRect().Width(), kDragStripHeight};
+  if (button == MouseButton::kLeft && dragStrip.Contains(client)) platform_.window.BeginSystemMove();
 }
 
 void CNuvexDlg::OnMouseUp(Point client, MouseButton button) {

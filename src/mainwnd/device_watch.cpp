@@ -104,7 +104,7 @@ void CNuvexDlg::FinishDeviceCheck(bool dongle, bool headset) {
     if (page_ == PGMAIN) {
       values_.currentUpdateType = NODEVICE;
     } else if (page_ == PGUPDATE) {
-      chosenFile_ = kFilePrompt;
+      SetChosenFile(kFilePrompt);
       if (controlsBuilt_) {
         fileButton_.EnableWindow(false);
         updateButton_.EnableWindow(false);

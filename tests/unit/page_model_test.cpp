@@ -173,28 +173,33 @@ TEST_F(DialogTest, EscapeAndReturnDoNothing) {
   EXPECT_EQ(helpRequests_, 0);
 }
 
+// The strip spans the window's whole width, whatever the skin makes it.
 TEST_F(DialogTest, OnlyPressesInTheTopStripMoveTheWindow) {
   const struct {
-    Point at;
+    int x;  // from the left edge, or, when negative, that far from the right edge
+    int y;
     MouseButton button;
     bool moves;
   } cases[] = {
-      {{10, 0}, MouseButton::kLeft, true},    {{10, 47}, MouseButton::kLeft, true},
-      {{10, 48}, MouseButton::kLeft, false},  {{1199, 5}, MouseButton::kLeft, true},
-      {{1200, 5}, MouseButton::kLeft, false}, {{10, 5}, MouseButton::kRight, false},
+      {10, 0, MouseButton::kLeft, true}, {10, 47, MouseButton::kLeft, true},  {10, 48, MouseButton::kLeft, false},
+      {-1, 5, MouseButton::kLeft, true}, {-1, 48, MouseButton::kLeft, false}, {10, 5, MouseButton::kRight, false},
   };
   for (const auto& c : cases) {
     FakePlatform fake;
     ProcessValues values;
     DiagnosticLog log(fake.clock, fake.files, fake.codepage);
     CNuvexDlg dialog(fake.platform, values, log, [] {});
-    fake.window.SetModalScript(
-        [&](FakeWindowHost&, WindowEvents& events) { events.OnMouseDown(c.at, c.button, false); });
+    int width = 0;
+    fake.window.SetModalScript([&](FakeWindowHost& window, WindowEvents& events) {
+      width = window.ClientRect().Width();
+      events.OnMouseDown(Point{c.x < 0 ? width + c.x : c.x, c.y}, c.button, false);
+    });
     dialog.DoModal();
     ASSERT_TRUE(fake.window.DrainAfterPosts(static_cast<int>(dialog.PollsStarted())));
+    ASSERT_GT(width, 100);
     const auto& calls = fake.window.Calls();
     const bool moved = std::find(calls.begin(), calls.end(), "BeginSystemMove") != calls.end();
-    EXPECT_EQ(moved, c.moves) << c.at.x << "," << c.at.y;
+    EXPECT_EQ(moved, c.moves) << c.x << "," << c.y;
   }
 }
 

@@ -6,7 +6,7 @@ packages=(
   libgtk-3-dev libhidapi-dev libudev-dev libpng-dev fonts-dejavu-core
   googletest libgtest-dev libbenchmark-dev
   g++-mingw-w64-x86-64-posix wine wine64
-  clang libclang-rt-14-dev clang-format
+  clang libclang-rt-14-dev clang-format clang-tidy
   xvfb xauth xdotool x11-utils imagemagick
   umockdev libumockdev-dev gir1.2-umockdev-1.0
   ruby-asciidoctor-pdf poppler-utils dpkg-dev lintian desktop-file-utils appstream zip unzip udev man-db python3

@@ -1,5 +1,7 @@
 #include "controls/focus_cue.h"
 
+#include <cstddef>
+
 #include "controls/bitmap_helpers.h"
 
 void DrawFocusCue(Picture& frame, const Rect& rect, uint32_t colorRef, const DeviceScale& scale) {
@@ -12,7 +14,7 @@ void DrawFocusCue(Picture& frame, const Rect& rect, uint32_t colorRef, const Dev
   const auto dot = [&](int x, int y) {
     // Every other pixel, counted along both axes, so the corners meet on the same phase.
     if ((x + y) % 2 != 0) return;
-    uint8_t* pixel = outline.Row(y) + x * 4;
+    uint8_t* pixel = outline.Row(y) + static_cast<ptrdiff_t>(x) * 4;
     pixel[0] = static_cast<uint8_t>(colorRef >> 16);
     pixel[1] = static_cast<uint8_t>(colorRef >> 8);
     pixel[2] = static_cast<uint8_t>(colorRef);

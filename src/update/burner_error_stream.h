@@ -10,8 +10,8 @@
 class BurnerErrorStream {
  public:
   // The stream's first and last bytes that are kept; what lies between is left out.
-  static constexpr size_t kKeptHead = 64 * 1024;
-  static constexpr size_t kKeptTail = 64 * 1024;
+  static constexpr size_t kKeptHead = size_t{64} * 1024;
+  static constexpr size_t kKeptTail = size_t{64} * 1024;
 
   void Append(const char* bytes, size_t size);
 

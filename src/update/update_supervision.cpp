@@ -141,13 +141,13 @@ void UpdateSupervision::RunRemovalRule(std::function<void()> then) {
   // finishing by itself, and any device may restart once its burner has ended
   // well: neither ends anything.
   if (kind_ == DevDongle) {
-    view_.Pause(1500, [this, then] {
+    view_.Pause(1500, [this, then = std::move(then)] {
       if (updating_ && !presence_.IsDongleAttached() && !BurnerEndedWell())
         FailUpdate(UpdateFailure{FailureCause::kDongleRemoved, WString()});
       then();
     });
   } else {
-    view_.Pause(5000, [this, then] {
+    view_.Pause(5000, [this, then = std::move(then)] {
       if (updating_ && !presence_.IsHeadsetAttached() && updateProgress_ < 98 && !BurnerEndedWell())
         FailUpdate(UpdateFailure{FailureCause::kHeadsetRemoved, WString()});
       then();

@@ -90,6 +90,7 @@ std::optional<ProcessEnd> LinuxProcessRunner::RunCapturingErrorStream(const Proc
   std::vector<std::string> arguments{program};
   for (const auto& argument : launch.arguments) arguments.push_back(WideToNative(argument));
   std::vector<char*> argv;
+  argv.reserve(arguments.size() + 1);
   for (auto& argument : arguments) argv.push_back(argument.data());
   argv.push_back(nullptr);
 

@@ -4,8 +4,9 @@
 
 #include "platform/text_renderer.h"
 
-typedef struct _PangoContext PangoContext;
-typedef struct _PangoFontMap PangoFontMap;
+// Pango's own type names, declared as Pango declares them, to keep its headers out of this one.
+typedef struct _PangoContext PangoContext;  // NOLINT(bugprone-reserved-identifier)
+typedef struct _PangoFontMap PangoFontMap;  // NOLINT(bugprone-reserved-identifier)
 
 // Pango and cairo drawing into the core's picture (a cairo ARGB32 surface over its
 // bytes). One font map serves page texts and caption measures: the system's fonts

@@ -25,6 +25,7 @@
 #include "skin/picture_set.h"
 #include "skin/skin_drawing.h"
 #include "skin/skin_file.h"
+#include "skin/skin_load.h"
 #include "update/update_supervision.h"
 
 // Where the updating page shows its percentage, repainted at every tick.
@@ -75,13 +76,11 @@ class CNuvexDlg : public WindowEvents, private ControlOwner, private UpdateView 
 
   // Skin.
   void LoadSkin();
-  void LogPicturesTooLarge(const Control& control, const WString& section, const WString& key);
   // `cache` holds the pictures the skin load has already decoded. With `later`, the
   // control's state pictures are decoded by LoadLaterPictures instead.
-  void BuildSkinButton(CPngListBtn& button, const WString& section, const WString& key, PictureCache& cache,
+  void BuildSkinButton(CPngListBtn& button, const SkinControl& entry, PictureCache& cache, bool later);
+  void BuildSkinSlider(CPngHSliderBar& slider, const SkinControl& entry, int minimum, int maximum, PictureCache& cache,
                        bool later);
-  void BuildSkinSlider(CPngHSliderBar& slider, const WString& section, const WString& key, int minimum, int maximum,
-                       PictureCache& cache, bool later);
   // Decodes the pictures of the controls the main page does not show; they are
   // needed once another page shows, and start-up does without them.
   void LoadLaterPictures();

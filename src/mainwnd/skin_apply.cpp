@@ -1,0 +1,137 @@
+// The skin applied to the dialog: the window's size from the background picture,
+// the skin's font name, and every control placed, styled and given its pictures
+// from what the skin load read.
+#include "mainwnd/nuvex_dlg.h"
+#include "skin/picture_set.h"
+#include "skin/skin_load.h"
+
+namespace {
+
+struct ButtonTextStyle {
+  CPngListBtn& button;
+  int height;
+  uint32_t disabledColor;
+};
+
+}  // namespace
+
+WString CNuvexDlg::SkinsFolder() const { return values_.moduleDirectory + u"skins" + platform_.files.Separator(); }
+
+void CNuvexDlg::LoadSkin() {
+  SkinLayout skin = ReadSkinLayout(skinFile_, skinPainter_, platform_.files, SkinsFolder());
+  background_ = std::move(skin.background);
+  backgroundPath_ = skin.backgroundPath;
+  deviceBackgroundFactor_ = 0;
+  // Without a background the skin gives no size; the template's keeps the window seen, moved and closed.
+  if (skin.cannotReadLine) log_.Write(*skin.cannotReadLine);
+  if (skin.window) platform_.window.MoveWindow(*skin.window);
+  values_.skinFontName = skin.fontName;
+
+  // The main page's controls, and the Update button in the Next button's place and
+  // pictures, are drawn at once; the other pages' controls get their pictures when
+  // the main page is first left.
+  PictureCache cache;
+  laterPictures_.clear();
+  hiResPictures_.clear();
+  CPngListBtn* const buttons[] = {&minimizeButton_, &closeButton_, &nextButton_, &updateButton_,
+                                  &doneButton_,     &backButton_,  &fileButton_};
+  for (size_t i = 0; i < std::size(buttons); ++i) {
+    CPngListBtn* button = buttons[i];
+    const bool later = button == &doneButton_ || button == &backButton_ || button == &fileButton_;
+    BuildSkinButton(*button, skin.controls[i], cache, later);
+  }
+  for (const ButtonTextStyle& style :
+       {ButtonTextStyle{nextButton_, 20, 0xAAAAAA}, ButtonTextStyle{updateButton_, 20, 0xAAAAAA},
+        ButtonTextStyle{doneButton_, 20, 0x464646}, ButtonTextStyle{backButton_, 20, 0x464646},
+        ButtonTextStyle{fileButton_, 19, 0x464646}}) {
+    style.button.fontHeight = style.height;
+    style.button.fontWeight = 700;
+    style.button.normalTextColor = style.button.overTextColor = style.button.downTextColor = 0xFFFFFF;
+    style.button.disabledTextColor = style.disabledColor;
+    style.button.Invalidate();
+  }
+  nextButton_.EnableWindow(false);
+
+  BuildSkinSlider(progressBar_, skin.controls[std::size(buttons)], 0, 100, cache, true);
+  controlsBuilt_ = true;
+}
+
+void CNuvexDlg::LoadLaterPictures() {
+  PictureCache cache;
+  for (const auto& load : laterPictures_) load(cache);
+  laterPictures_.clear();
+}
+
+void CNuvexDlg::BuildSkinButton(CPngListBtn& button, const SkinControl& entry, PictureCache& cache, bool later) {
+  const auto loadPictures = [this, &button, name = entry.pictureName,
+                             single = entry.singlePicture](PictureCache& pictures) {
+    const PictureSet set = LoadPictureSet(skinPainter_, platform_.files, SkinsFolder(), name, single, pictures);
+    button.SetPictures(set.normal, set.over, set.down, set.disable);
+  };
+  hiResPictures_.push_back([this, &button, name = entry.pictureName, iconName = entry.iconName,
+                            single = entry.singlePicture](PictureCache& pictures) {
+    const PictureSet set =
+        LoadPictureSet(skinPainter_, platform_.files, SkinsFolder(), name, single, pictures, nullptr, true);
+    button.SetHiResPictures(set.normal, set.over, set.down, set.disable);
+    if (iconName.empty()) return;
+    const PictureSet icons =
+        LoadPictureSet(skinPainter_, platform_.files, SkinsFolder(), iconName, false, pictures, nullptr, true);
+    button.SetHiResIcons(icons.normal, icons.over, icons.down);
+  });
+
+  button.MoveWindow(entry.place);
+  if (entry.tooLargeLine) log_.Write(*entry.tooLargeLine);
+  button.SetBackground(background_);
+  if (later)
+    laterPictures_.push_back(loadPictures);
+  else
+    loadPictures(cache);
+  button.SetCaptionText(
+      {[this](Picture& target, const Rect& rect, int fontSize, uint32_t colorRef, const WString& text) {
+         skinPainter_.DrawListButtonText(target, rect, fontSize, colorRef, text);
+       },
+       MeasureInFace(platform_.text, values_.skinFontName)});
+  button.fontHeight = 15;
+  button.fontWeight = 100;
+  button.normalTextColor = 0x999999;
+  button.overTextColor = 0xFFFFFF;
+  button.downTextColor = 0x999999;
+  button.disabledTextColor = 0x464646;
+  button.Invalidate();
+  button.SetText(entry.caption, 0, -1);
+  if (!entry.iconName.empty()) {
+    // The icon set's disable picture has no use: a disabled button shows the normal icon.
+    const PictureSet icons = LoadPictureSet(skinPainter_, platform_.files, SkinsFolder(), entry.iconName, false, cache);
+    button.SetIcons(icons.normal, icons.over, icons.down);
+  }
+}
+
+void CNuvexDlg::BuildSkinSlider(CPngHSliderBar& slider, const SkinControl& entry, int minimum, int maximum,
+                                PictureCache& cache, bool later) {
+  const auto loadPictures = [this, &slider, name = entry.pictureName,
+                             single = entry.singlePicture](PictureCache& pictures) {
+    const PictureSet track = LoadPictureSet(skinPainter_, platform_.files, SkinsFolder(), name, single, pictures);
+    const PictureSet thumb =
+        LoadPictureSet(skinPainter_, platform_.files, SkinsFolder(), name + u"_bar", single, pictures);
+    // Right of the thumb, left of it, and the whole track of a disabled slider.
+    slider.SetTrackPictures(track.normal, track.down, track.disable);
+    slider.SetThumbPictures(&thumb.normal, &thumb.over, &thumb.down, &thumb.disable, true);
+  };
+  hiResPictures_.push_back(
+      [this, &slider, name = entry.pictureName, single = entry.singlePicture](PictureCache& pictures) {
+        const auto load = [&](const WString& setName) {
+          return LoadPictureSet(skinPainter_, platform_.files, SkinsFolder(), setName, single, pictures, nullptr, true);
+        };
+        const PictureSet track = load(name);
+        const PictureSet thumb = load(name + u"_bar");
+        slider.SetHiResPictures(track.normal, track.down, track.disable, thumb.normal, thumb.over, thumb.disable);
+      });
+  slider.Create(entry.place, kProgressBarId);
+  if (entry.tooLargeLine) log_.Write(*entry.tooLargeLine);
+  if (later)
+    laterPictures_.push_back(loadPictures);
+  else
+    loadPictures(cache);
+  slider.SetRange(minimum, maximum);
+  slider.SetBackground(background_);
+}

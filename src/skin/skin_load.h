@@ -1,0 +1,40 @@
+// The skin load: what the skins folder says about the window and its controls,
+// read as a plain value that the dialog applies. Pictures of the controls are
+// named here and decoded when the dialog needs them (LoadPictureSet).
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "platform/files.h"
+#include "platform/geometry.h"
+#include "platform/picture.h"
+#include "platform/wtext.h"
+#include "skin/skin_drawing.h"
+#include "skin/skin_file.h"
+
+// One control's entry in section MAIN.
+struct SkinControl {
+  WString key;          // "1" to "8"
+  Rect place;           // within the bounds a picture can have
+  WString caption;      // the entry's text
+  WString pictureName;  // the state pictures' name ("btnPng" for the shared button set)
+  WString iconName;     // the icons' name, for an entry named btnPng_<icon>; "" for none
+  bool singlePicture = false;
+  // Logged when the control is placed: the control is too large for its pictures.
+  std::optional<WString> tooLargeLine;
+};
+
+struct SkinLayout {
+  Picture background;
+  WString backgroundPath;
+  // The window's rectangle, one pixel narrower and lower than the background;
+  // none without a background, whose place `cannotReadLine` names.
+  std::optional<Rect> window;
+  std::optional<WString> cannotReadLine;
+  WString fontName;
+  std::vector<SkinControl> controls;  // MAIN 1 to 8 in order
+};
+
+// Reads skin.ini (the reader is bound to it here) and the background; decodes no control picture.
+SkinLayout ReadSkinLayout(SkinFile& skinFile, const SkinPainter& painter, Files& files, const WString& skinsFolder);

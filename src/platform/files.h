@@ -24,7 +24,9 @@ class Files {
   virtual bool MakeDirectory(const WString& path) = 0;
   // Opens for appending in text mode, writes the bytes and the platform's line end, closes.
   virtual bool AppendLine(const WString& path, const std::string& bytes) = 0;
-  virtual std::optional<std::string> ReadWholeFile(const WString& path) = 0;
+  // The whole content of a regular file of at most `limit` bytes; nothing for a
+  // missing file, a folder, a pipe or a device (never waiting for one), or a larger file.
+  virtual std::optional<std::string> ReadWholeFile(const WString& path, size_t limit) = 0;
   // The user's desktop folder, where the firmware file dialog starts.
   virtual WString DesktopFolder() = 0;
 };

@@ -20,6 +20,7 @@ struct ButtonTextStyle {
 WString CNuvexDlg::SkinsFolder() const { return values_.moduleDirectory + u"skins" + platform_.files.Separator(); }
 
 void CNuvexDlg::LoadSkin() {
+  skinPainter_.SetReport(platform_.files, [this](const WString& line) { log_.Write(u"Skin: " + line); });
   skinFile_.SetPath(SkinsFolder() + u"skin.ini");
   PictureSize size;
   const WString backgroundPath = SkinsFolder() + skinFile_.GetString(u"MAINSCREENNEW", u"Main", u"");
@@ -28,8 +29,7 @@ void CNuvexDlg::LoadSkin() {
   deviceBackgroundFactor_ = 0;
   if (background_.IsEmpty()) {
     // Without a background the skin gives no size; the template's keeps the window seen, moved and closed.
-    const bool skinFileRead = platform_.files.ReadWholeFile(skinFile_.Path()).has_value();
-    log_.Write(u"LoadSkin: cannot read " + (skinFileRead ? backgroundPath : skinFile_.Path()));
+    log_.Write(u"LoadSkin: cannot read " + (skinFile_.Readable() ? backgroundPath : skinFile_.Path()));
   } else {
     // The window is one pixel narrower and lower than its picture.
     platform_.window.MoveWindow(Rect{0, 0, size.width - 1, size.height - 1});

@@ -59,14 +59,14 @@ TEST(DiagnosticLog, FolderThatCannotBeMadeLosesTheLineQuietly) {
   fake.files.AddFile(u"C:\\LOG", "a file where the folder should be");
   DiagnosticLog log(fake.clock, fake.files, fake.codepage);
   log.Write(u"STEP CreateDlg");
-  EXPECT_FALSE(fake.files.ReadWholeFile(kLogPath).has_value());
+  EXPECT_FALSE(fake.files.ReadWholeFile(kLogPath, SIZE_MAX).has_value());
   EXPECT_EQ(fake.files.Content(u"C:\\LOG"), "a file where the folder should be");
 
   FakePlatform readOnly;
   readOnly.files.SetReadOnly(true);
   DiagnosticLog readOnlyLog(readOnly.clock, readOnly.files, readOnly.codepage);
   readOnlyLog.Write(u"STEP CreateDlg");
-  EXPECT_FALSE(readOnly.files.ReadWholeFile(kLogPath).has_value());
+  EXPECT_FALSE(readOnly.files.ReadWholeFile(kLogPath, SIZE_MAX).has_value());
 }
 
 TEST(DiagnosticLog, MessageEndsAtAnEmbeddedTerminator) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "app/diagnostic_log.h"
+#include "fake_skin.h"
+#include "log_messages.h"
 #include "mainwnd/nuvex_dlg.h"
 #include "platform/fake/platform.h"
 #include "skin/picture_set.h"
@@ -179,6 +181,31 @@ TEST_F(SkinLoad, MissingSkinKeepsTheTemplateSizeAndNamesWhatWasNotRead) {
     ASSERT_NE(at, std::string::npos) << content;
     EXPECT_EQ(content.find("LoadSkin", at + 1), std::string::npos) << content;
   }
+}
+
+// A skin picture that is there but cannot be read (a pipe, a cut or broken
+// file) is left out as a missing one is, and named once in the log, however
+// often it is drawn.
+TEST_F(SkinLoad, PicturesThatCannotBeReadAreNamedOnce) {
+  fake_skin::AddPictures(fake_);
+  fake_.files.AddFile(fake_skin::kSkins + u"skin.ini", fake_skin::kIni);
+  for (const char16_t* name : {u"close_over.png", u"logo.png"})
+    fake_.images.AddPicture(fake_skin::kSkins + name, Picture());
+  ProcessValues values;
+  values.moduleDirectory = fake_skin::kModule;
+  DiagnosticLog log(fake_.clock, fake_.files, fake_.codepage);
+  CNuvexDlg dialog(fake_.platform, values, log, [] {});
+  dialog.LoadSkin();
+  for (int paint = 0; paint < 2; ++paint) {
+    Picture frame(599, 399);
+    dialog.OnPaint(frame, Rect{0, 0, 599, 399}, DeviceScale{});
+  }
+  const std::string skins = Utf16ToUtf8(fake_skin::kSkins);
+  std::vector<std::string> named;
+  for (const std::string& message : LogMessages(fake_.files))
+    if (message.rfind("Skin: ", 0) == 0) named.push_back(message);
+  EXPECT_EQ(named, (std::vector<std::string>{"Skin: cannot read " + skins + "close_over.png",
+                                             "Skin: cannot read " + skins + "logo.png"}));
 }
 
 }  // namespace

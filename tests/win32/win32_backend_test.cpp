@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 #include "app/diagnostic_log.h"
 #include "platform/win32/clock.h"
 #include "platform/win32/codepage.h"
@@ -10,6 +13,7 @@
 #include "platform/win32/instance_lock.h"
 #include "platform/win32/libraries.h"
 #include "platform/win32/process.h"
+#include "platform/win32/wide.h"
 
 namespace {
 
@@ -30,9 +34,9 @@ TEST(Win32Log, WritesCrLfLinesInTheAnsiCodePageUnderTheFixedName) {
   Win32Codepage codepage;
   DiagnosticLog log(clock, files, codepage);
   EXPECT_EQ(log.FilePath(), u"C:\\LOG\\Corvane HT40Q Xbox Headset Updater_Config.log");
-  const auto before = files.ReadWholeFile(log.FilePath()).value_or(std::string());
+  const auto before = files.ReadWholeFile(log.FilePath(), SIZE_MAX).value_or(std::string());
   log.Write(u"backend test 100% line\ncontinued");
-  const auto after = files.ReadWholeFile(log.FilePath()).value_or(std::string());
+  const auto after = files.ReadWholeFile(log.FilePath(), SIZE_MAX).value_or(std::string());
   ASSERT_GT(after.size(), before.size());
   EXPECT_EQ(after.substr(0, before.size()), before);
   const std::string added = after.substr(before.size());
@@ -53,6 +57,31 @@ TEST(Win32Files, ModuleDirectoryPieces) {
   EXPECT_NE(module.find(u"win32_backend_tests"), WString::npos);
   EXPECT_LT(module.size(), 260u);
   EXPECT_FALSE(files.Exists(u"C:\\no such folder\\no such file"));
+}
+
+// Only a file on disk within the bound is read: a device name (NUL, CON, COM1 in
+// any folder) or a folder named as the skin file is none.
+TEST(Win32Files, ReadsOnlyAFileOnDiskWithinTheBound) {
+  Win32Files files;
+  wchar_t base[MAX_PATH];
+  GetTempPathW(MAX_PATH, base);
+  const WString folder = FromWide(base);
+  const WString path = folder + u"ht40q-read-test.ini";
+  HANDLE file = CreateFileW(ToWide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  DWORD written = 0;
+  WriteFile(file, "[S]\r\nk=v\r\n", 11, &written, nullptr);
+  CloseHandle(file);
+  const struct {
+    WString path;
+    size_t limit;
+    std::optional<std::string> expected;
+  } cases[] = {
+      {path, 11, "[S]\r\nk=v\r\n"},         {path, 10, std::nullopt},
+      {folder + u"NUL", 100, std::nullopt}, {folder + u"nul.ini", 100, std::nullopt},
+      {folder, 100, std::nullopt},          {folder + u"ht40q-absent.ini", 100, std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(files.ReadWholeFile(c.path, c.limit), c.expected) << Utf16ToUtf8(c.path);
+  DeleteFileW(ToWide(path).c_str());
 }
 
 TEST(Win32ProcessRunner, CapturesTheErrorStreamOfARealProcess) {

@@ -2,7 +2,10 @@
 #include <windows.h>
 
 #include <gtest/gtest.h>
+#include <psapi.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -87,6 +90,63 @@ TEST_F(Win32Images, BrokenAndMissingFilesGiveAnEmptyPicture) {
   }
   EXPECT_TRUE(decoder_.DecodePicture(folder_.File("absent.png")).IsEmpty());
   EXPECT_TRUE(decoder_.DecodeBackground(folder_.File("absent.png")).IsEmpty());
+}
+
+std::string ReadSourceFile(const std::string& relative) {
+  // Drive Z: is the whole Unix file system under Wine.
+  std::ifstream file("Z:" UPDATER_SOURCE_DIR "/" + relative, std::ios::binary);
+  std::ostringstream content;
+  content << file.rdbuf();
+  return content.str();
+}
+
+// A picture cut off in its data decodes only in part (the decoders fill the
+// rest with grey): it is refused by both decoders, and the whole file is not.
+TEST_F(Win32Images, CutPicturesAreRefused) {
+  for (const std::string source : {"skins/background.png", "tests/e2e/fixtures/noise.jpg"}) {
+    const std::string whole = ReadSourceFile(source);
+    ASSERT_GT(whole.size(), 3000u) << source;
+    const std::string name = source.substr(source.rfind('/') + 1);
+    folder_.Write("whole-" + name, whole);
+    folder_.Write("cut-" + name, whole.substr(0, whole.size() / 2));
+    for (bool background : {false, true}) {
+      const auto decode = [&](const std::string& file) {
+        return background ? decoder_.DecodeBackground(folder_.File(file)) : decoder_.DecodePicture(folder_.File(file));
+      };
+      EXPECT_FALSE(decode("whole-" + name).IsEmpty()) << name << " background " << background;
+      EXPECT_TRUE(decode("cut-" + name).IsEmpty()) << name << " background " << background;
+    }
+  }
+}
+
+SIZE_T PeakCommit() {
+  PROCESS_MEMORY_COUNTERS counters{};
+  K32GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
+  return counters.PeakPagefileUsage;
+}
+
+// A picture whose header declares 20000 x 20000 (1.6 GB of pixels) is refused
+// from its header, for the background and for control and page pictures alike:
+// the process's peak of committed memory stays where it was.
+TEST_F(Win32Images, OversizePicturesAreRefusedBeforeTheyAreDecoded) {
+  std::string tiff = kOpaqueTiff;
+  tiff.replace(18, 2, "\x20\x4e", 2);  // the width's value: 20000
+  const struct {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"huge.png", ReadSourceFile("tests/e2e/fixtures/huge.png")},
+      {"huge.jpg", ReadSourceFile("tests/e2e/fixtures/huge.jpg")},
+      {"huge.tif", tiff},
+  };
+  for (const auto& c : cases) {
+    ASSERT_FALSE(c.bytes.empty()) << c.name;
+    folder_.Write(c.name, c.bytes);
+    const SIZE_T before = PeakCommit();
+    EXPECT_TRUE(decoder_.DecodeBackground(folder_.File(c.name)).IsEmpty()) << c.name;
+    EXPECT_TRUE(decoder_.DecodePicture(folder_.File(c.name)).IsEmpty()) << c.name;
+    EXPECT_LT(PeakCommit() - before, SIZE_T{256} << 20) << c.name;
+  }
 }
 
 }  // namespace

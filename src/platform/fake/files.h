@@ -20,7 +20,7 @@ class FakeFiles : public Files {
   bool IsDirectory(const WString& path) override;
   bool MakeDirectory(const WString& path) override;
   bool AppendLine(const WString& path, const std::string& bytes) override;
-  std::optional<std::string> ReadWholeFile(const WString& path) override;
+  std::optional<std::string> ReadWholeFile(const WString& path, size_t limit) override;
   WString DesktopFolder() override { return u"C:\\Users\\owner\\Desktop"; }
 
   // Test side.

@@ -9,8 +9,8 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
+
+#include "platform/linux/regular_file.h"
 
 namespace {
 
@@ -87,12 +87,8 @@ bool LinuxFiles::AppendLine(const WString& path, const std::string& bytes) {
   return written == line.size();
 }
 
-std::optional<std::string> LinuxFiles::ReadWholeFile(const WString& path) {
-  std::ifstream file(Narrow(path), std::ios::binary);
-  if (!file) return std::nullopt;
-  std::ostringstream content;
-  content << file.rdbuf();
-  return content.str();
+std::optional<std::string> LinuxFiles::ReadWholeFile(const WString& path, size_t limit) {
+  return ReadRegularFile(Narrow(path), limit);
 }
 
 WString LinuxFiles::DesktopFolder() {

@@ -16,7 +16,7 @@ class LinuxFiles : public Files {
   // Creates missing parents too: the state folder itself may not exist yet.
   bool MakeDirectory(const WString& path) override;
   bool AppendLine(const WString& path, const std::string& bytes) override;
-  std::optional<std::string> ReadWholeFile(const WString& path) override;
+  std::optional<std::string> ReadWholeFile(const WString& path, size_t limit) override;
   // The XDG desktop folder, else the home folder.
   WString DesktopFolder() override;
 };

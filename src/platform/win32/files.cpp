@@ -6,6 +6,7 @@
 
 #include <cstdio>
 
+#include "platform/win32/regular_file.h"
 #include "platform/win32/wide.h"
 
 WString Win32Files::ModulePath() {
@@ -51,15 +52,9 @@ bool Win32Files::AppendLine(const WString& path, const std::string& bytes) {
   return std::fclose(file) == 0 && written;
 }
 
-std::optional<std::string> Win32Files::ReadWholeFile(const WString& path) {
-  FILE* file = _wfopen(ToWide(path).c_str(), L"rb");
-  if (file == nullptr) return std::nullopt;
-  std::string content;
-  char buffer[65536];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) content.append(buffer, n);
-  std::fclose(file);
-  return content;
+std::optional<std::string> Win32Files::ReadWholeFile(const WString& path, size_t limit) {
+  // Shared as the system's profile reader shares it: an editor may hold the skin file open.
+  return ReadRegularFile(path, limit, FILE_SHARE_READ | FILE_SHARE_WRITE);
 }
 
 WString Win32Files::DesktopFolder() {

@@ -16,6 +16,6 @@ class Win32Files : public Files {
   bool MakeDirectory(const WString& path) override;
   // Text mode: every line feed, the message's own included, is written as CR LF.
   bool AppendLine(const WString& path, const std::string& bytes) override;
-  std::optional<std::string> ReadWholeFile(const WString& path) override;
+  std::optional<std::string> ReadWholeFile(const WString& path, size_t limit) override;
   WString DesktopFolder() override;
 };

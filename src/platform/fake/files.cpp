@@ -55,6 +55,21 @@ bool FakeFiles::AppendLine(const WString& path, const std::string& bytes) {
   return true;
 }
 
+uint64_t FakeFiles::FileSize(const WString& path) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  const auto found = files_.find(path);
+  return found == files_.end() ? 0 : found->second.size();
+}
+
+bool FakeFiles::RenameOver(const WString& from, const WString& to) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  const auto found = files_.find(from);
+  if (readOnly_ || found == files_.end() || directories_.count(to) != 0) return false;
+  files_[to] = std::move(found->second);
+  files_.erase(from);
+  return true;
+}
+
 std::optional<std::string> FakeFiles::ReadWholeFile(const WString& path, size_t limit) {
   std::lock_guard<std::mutex> lock(mutex_);
   const auto found = files_.find(path);

@@ -9,6 +9,10 @@
 
 namespace {
 
+constexpr char16_t kMissingSkinsText[] =
+    u"The skins folder beside the program is missing.\n\n"
+    u"Extract the whole zip file first, then start the program from the extracted folder.";
+
 struct ButtonTextStyle {
   CPngListBtn& button;
   int height;
@@ -30,6 +34,12 @@ void CNuvexDlg::LoadSkin() {
   if (background_.IsEmpty()) {
     // Without a background the skin gives no size; the template's keeps the window seen, moved and closed.
     log_.Write(u"LoadSkin: cannot read " + (skinFile_.Readable() ? backgroundPath : skinFile_.Path()));
+    // Without the whole skins folder the program was taken out of its folder alone
+    // (or started inside its zip): an empty black window would tell the owner nothing.
+    if (!platform_.files.IsDirectory(values_.moduleDirectory + u"skins")) {
+      platform_.window.ShowMessage(kMissingSkinsText, u"Corvane HT40Q Updater", MessageIcon::kError);
+      EndDialog();
+    }
   } else {
     // The window is one pixel narrower and lower than its picture.
     platform_.window.MoveWindow(Rect{0, 0, size.width - 1, size.height - 1});

@@ -32,8 +32,8 @@ TEST(LinuxFiles, ReadsOnlyARegularFileWithinTheBound) {
     size_t limit;
     std::optional<std::string> expected;
   } cases[] = {
-      {folder.File("skin.ini"), 9, "[S]\nk=v\n"},
-      {folder.File("skin.ini"), 8, std::nullopt},
+      {folder.File("skin.ini"), 8, "[S]\nk=v\n"},
+      {folder.File("skin.ini"), 7, std::nullopt},
       {folder.File("absent.ini"), 100, std::nullopt},
       {folder.File("fifo.ini"), 100, std::nullopt},
       {folder.File("link.ini"), 100, std::nullopt},

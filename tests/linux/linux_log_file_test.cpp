@@ -23,7 +23,9 @@ TEST(LinuxLogFile, ALineCutByAFullDiskIsTakenBack) {
   EXPECT_EXIT(
       {
         signal(SIGXFSZ, SIG_IGN);
-        rlimit limit{100, RLIM_INFINITY};
+        rlimit limit{};
+        limit.rlim_cur = 100;
+        limit.rlim_max = RLIM_INFINITY;
         setrlimit(RLIMIT_FSIZE, &limit);
         LinuxFiles files;
         const std::string line(29, 'a');
@@ -56,7 +58,9 @@ TEST(LinuxLogFile, OnlyTheUsersOwnRegularFileWithOneNameIsWritten) {
   ASSERT_EQ(symlink(folder.File("target").c_str(), folder.File("symlink").c_str()), 0);
   std::ofstream(folder.File("foreign"), std::ios::binary) << "kept\n";
   const bool root = geteuid() == 0;
-  if (root) ASSERT_EQ(chown(folder.File("foreign").c_str(), 65534, 65534), 0);
+  if (root) {
+    ASSERT_EQ(chown(folder.File("foreign").c_str(), 65534, 65534), 0);
+  }
   LinuxFiles files;
   for (const char* name : {"pipe", "second-name", "symlink", "foreign"}) {
     if (std::string(name) == "foreign" && !root) continue;  // only root can give a file away

@@ -40,7 +40,7 @@ TEST(ParseVersionReply, ScansFromTheStartByteToTheComma) {
       {"a later start byte is kept, as a question mark", Report({0x02, '1', 0x02, '2', 0x2C}), u"v1?2"},
       {"high bytes are Latin-1", Report({0xFF, 0x02, '1', 0xA0, 0xE9, 0xFF, 0x2C}), u"v1\u00A0\u00E9\u00FF"},
       {"control characters show as question marks",
-       Report({0x02, '1', '\n', '\r', 0x1B, '[', '2', 'J', 0x7F, 0x80, 0x9F, 0x09, 0x2C}), u"v1???[2J?????"},
+       Report({0x02, '1', '\n', '\r', 0x1B, '[', '2', 'J', 0x7F, 0x80, 0x9F, 0x09, 0x2C}), u"v1???[2J????"},
       {"empty version", Report({0x02, 0x2C}), u"v"},
       {"all zero", Report({}), u"v0.0.0.0"},
       {"request left in the buffer", Report(request), u"v0.0.0.0"},

@@ -2,6 +2,8 @@
 // window's size from the background, and each control built from its entry.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/diagnostic_log.h"
 #include "fake_skin.h"
 #include "log_messages.h"
@@ -175,6 +177,7 @@ TEST_F(SkinLoad, MissingSkinKeepsTheTemplateSizeAndNamesWhatWasNotRead) {
     });
     dialog.DoModal();
     ASSERT_TRUE(fake.window.DrainAfterPosts(static_cast<int>(dialog.PollsStarted())));
+    EXPECT_TRUE(fake.window.Messages().empty());
     const std::string content = fake.files.Content(u"C:\\LOG\\Corvane HT40Q Xbox Headset Updater_Config.log");
     const std::string line = "LoadSkin: cannot read " + c.unread + "\r\n";
     const size_t at = content.find(line);
@@ -206,6 +209,30 @@ TEST_F(SkinLoad, PicturesThatCannotBeReadAreNamedOnce) {
     if (message.rfind("Skin: ", 0) == 0) named.push_back(message);
   EXPECT_EQ(named, (std::vector<std::string>{"Skin: cannot read " + skins + "close_over.png",
                                              "Skin: cannot read " + skins + "logo.png"}));
+}
+
+// The program alone, without its skins folder (copied out of its folder, or
+// started inside its zip), tells the owner so and ends, instead of showing an
+// empty black window; the log line stays.
+TEST_F(SkinLoad, WithoutTheSkinsFolderTheOwnerIsToldAndTheProgramEnds) {
+  ProcessValues values;
+  values.moduleDirectory = kModule;
+  fake_.files.AddDirectory(kModule);
+  DiagnosticLog log(fake_.clock, fake_.files, fake_.codepage);
+  CNuvexDlg dialog(fake_.platform, values, log, [] {});
+  dialog.DoModal();
+  ASSERT_TRUE(fake_.window.DrainAfterPosts(static_cast<int>(dialog.PollsStarted())));
+  ASSERT_EQ(fake_.window.Messages().size(), 1u);
+  EXPECT_EQ(fake_.window.Messages()[0].caption, u"Corvane HT40Q Updater");
+  EXPECT_EQ(fake_.window.Messages()[0].text,
+            u"The skins folder beside the program is missing.\n\n"
+            u"Extract the whole zip file first, then start the program from the extracted folder.");
+  EXPECT_EQ(fake_.window.Messages()[0].icon, MessageIcon::kError);
+  const std::vector<std::string>& calls = fake_.window.Calls();
+  EXPECT_NE(std::find(calls.begin(), calls.end(), "EndModal"), calls.end());
+  const std::vector<std::string> messages = LogMessages(fake_.files);
+  EXPECT_NE(std::find(messages.begin(), messages.end(), "LoadSkin: cannot read C:\\Updater\\skins\\skin.ini"),
+            messages.end());
 }
 
 }  // namespace

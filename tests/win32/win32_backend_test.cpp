@@ -69,14 +69,14 @@ TEST(Win32Files, ReadsOnlyAFileOnDiskWithinTheBound) {
   const WString path = folder + u"ht40q-read-test.ini";
   HANDLE file = CreateFileW(ToWide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
   DWORD written = 0;
-  WriteFile(file, "[S]\r\nk=v\r\n", 11, &written, nullptr);
+  WriteFile(file, "[S]\r\nk=v\r\n", 10, &written, nullptr);
   CloseHandle(file);
   const struct {
     WString path;
     size_t limit;
     std::optional<std::string> expected;
   } cases[] = {
-      {path, 11, "[S]\r\nk=v\r\n"},         {path, 10, std::nullopt},
+      {path, 10, "[S]\r\nk=v\r\n"},         {path, 9, std::nullopt},
       {folder + u"NUL", 100, std::nullopt}, {folder + u"nul.ini", 100, std::nullopt},
       {folder, 100, std::nullopt},          {folder + u"ht40q-absent.ini", 100, std::nullopt},
   };

@@ -119,15 +119,16 @@ TEST_F(Win32Images, CutPicturesAreRefused) {
   }
 }
 
-SIZE_T PeakCommit() {
+// The decoders write every pixel they allocate, so the working set's peak shows an allocation.
+SIZE_T PeakWorkingSet() {
   PROCESS_MEMORY_COUNTERS counters{};
   K32GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
-  return counters.PeakPagefileUsage;
+  return counters.PeakWorkingSetSize;
 }
 
 // A picture whose header declares 20000 x 20000 (1.6 GB of pixels) is refused
 // from its header, for the background and for control and page pictures alike:
-// the process's peak of committed memory stays where it was.
+// the process's peak working set stays where it was.
 TEST_F(Win32Images, OversizePicturesAreRefusedBeforeTheyAreDecoded) {
   std::string tiff = kOpaqueTiff;
   tiff.replace(18, 2, "\x20\x4e", 2);  // the width's value: 20000
@@ -142,10 +143,10 @@ TEST_F(Win32Images, OversizePicturesAreRefusedBeforeTheyAreDecoded) {
   for (const auto& c : cases) {
     ASSERT_FALSE(c.bytes.empty()) << c.name;
     folder_.Write(c.name, c.bytes);
-    const SIZE_T before = PeakCommit();
+    const SIZE_T before = PeakWorkingSet();
     EXPECT_TRUE(decoder_.DecodeBackground(folder_.File(c.name)).IsEmpty()) << c.name;
     EXPECT_TRUE(decoder_.DecodePicture(folder_.File(c.name)).IsEmpty()) << c.name;
-    EXPECT_LT(PeakCommit() - before, SIZE_T{256} << 20) << c.name;
+    EXPECT_LT(PeakWorkingSet() - before, SIZE_T{256} << 20) << c.name;
   }
 }
 

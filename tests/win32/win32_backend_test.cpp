@@ -1,7 +1,9 @@
 // The Win32 backend on Windows itself (here: under Wine).
 #include <windows.h>
 
+#include <aclapi.h>
 #include <gtest/gtest.h>
+#include <sddl.h>
 
 #include <optional>
 #include <string>
@@ -82,6 +84,28 @@ TEST(Win32Files, ReadsOnlyAFileOnDiskWithinTheBound) {
   };
   for (const auto& c : cases) EXPECT_EQ(files.ReadWholeFile(c.path, c.limit), c.expected) << Utf16ToUtf8(c.path);
   DeleteFileW(ToWide(path).c_str());
+}
+
+// C:\LOG is shared by every user of the machine: it is made with its own
+// access list (which Wine does not keep, so only its making is seen here), and
+// a log file that is a second name of another file is never written: another
+// user could have made it a name of a file of the owner's choosing.
+TEST(Win32Files, TheLogFolderIsMadeAndALogFileWithTwoNamesIsRefused) {
+  Win32Files files;
+  wchar_t base[MAX_PATH];
+  GetTempPathW(MAX_PATH, base);
+  const WString folder = FromWide(base) + u"ht40q-log-test-" + AsciiToWide(std::to_string(GetCurrentProcessId()));
+  ASSERT_TRUE(files.MakeDirectory(folder));
+  const WString log = folder + u"\\log.log";
+  const WString second = folder + u"\\second name.log";
+  EXPECT_TRUE(files.AppendLine(log, "first"));
+  ASSERT_TRUE(CreateHardLinkW(ToWide(second).c_str(), ToWide(log).c_str(), nullptr));
+  EXPECT_FALSE(files.AppendLine(second, "through the second name"));
+  EXPECT_FALSE(files.AppendLine(log, "to a file with two names"));
+  EXPECT_EQ(files.ReadWholeFile(log, SIZE_MAX), std::optional<std::string>("first\r\n"));
+  DeleteFileW(ToWide(second).c_str());
+  DeleteFileW(ToWide(log).c_str());
+  RemoveDirectoryW(ToWide(folder).c_str());
 }
 
 TEST(Win32ProcessRunner, CapturesTheErrorStreamOfARealProcess) {

@@ -70,4 +70,19 @@ TEST(LinuxLogFile, OnlyTheUsersOwnRegularFileWithOneNameIsWritten) {
   EXPECT_EQ(ReadAll(folder.File("foreign")), "kept\n");
 }
 
+// A log folder that others may write to, or one reached through a link, holds no log.
+TEST(LinuxLogFile, OnlyAFolderOfTheUsersOwnThatNoOneElseWritesToHoldsTheLog) {
+  TempFolder folder;
+  ASSERT_EQ(mkdir(folder.File("open").c_str(), 0700), 0);
+  ASSERT_EQ(chmod(folder.File("open").c_str(), 0777), 0);
+  ASSERT_EQ(mkdir(folder.File("private").c_str(), 0700), 0);
+  ASSERT_EQ(symlink(folder.File("private").c_str(), folder.File("link").c_str()), 0);
+  LinuxFiles files;
+  for (const char* place : {"open", "link"})
+    EXPECT_FALSE(files.AppendLine(Utf8ToUtf16(folder.File(place) + "/log"), "line")) << place;
+  EXPECT_TRUE(files.AppendLine(Utf8ToUtf16(folder.File("private") + "/log"), "line"));
+  EXPECT_EQ(ReadAll(folder.File("private") + "/log"), "line\n");
+  EXPECT_NE(access((folder.File("open") + "/log").c_str(), F_OK), 0);
+}
+
 }  // namespace

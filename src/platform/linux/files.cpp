@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 
@@ -74,9 +75,16 @@ bool LinuxFiles::MakeDirectory(const WString& path) {
 }
 
 bool LinuxFiles::AppendLine(const WString& path, const std::string& bytes) {
+  const std::string file = Narrow(path);
+  // The folder is the user's own, a real one that no one else may write to:
+  // anyone who may could put a file or a link of theirs in the log's place.
+  const size_t slash = file.rfind('/');
+  struct stat folder {};
+  if (slash == std::string::npos || lstat(file.substr(0, std::max<size_t>(slash, 1)).c_str(), &folder) != 0 ||
+      !S_ISDIR(folder.st_mode) || folder.st_uid != geteuid() || (folder.st_mode & 0022) != 0)
+    return false;
   // O_NONBLOCK: a pipe at the log's place would otherwise hold the program until someone reads it.
-  const int fd =
-      open(Narrow(path).c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0600);
+  const int fd = open(file.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0600);
   if (fd < 0) return false;
   struct stat info {};
   if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != geteuid() || info.st_nlink != 1) {

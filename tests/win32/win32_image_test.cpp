@@ -7,11 +7,16 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/win32/codepage.h"
+#include "platform/win32/files.h"
 #include "platform/win32/images.h"
 #include "platform/win32/text.h"
 #include "render_test_paths.h"
+#include "skin/skin_drawing.h"
+#include "skin/skin_file.h"
 
 namespace {
 
@@ -148,6 +153,34 @@ TEST_F(Win32Images, OversizePicturesAreRefusedBeforeTheyAreDecoded) {
     EXPECT_TRUE(decoder_.DecodePicture(folder_.File(c.name)).IsEmpty()) << c.name;
     EXPECT_LT(PeakWorkingSet() - before, SIZE_T{256} << 20) << c.name;
   }
+}
+
+// A page picture's twin drawn at twice the density is used only when it is twice
+// the picture's size; any other (here the 96 x 96 device picture in the 28 x 28
+// logo's twin's place) would be stretched, so the picture is drawn instead and
+// the twin named once.
+TEST_F(Win32Images, APagePictureTwinNotTwiceItsPicturesSizeIsNotUsed) {
+  for (const char* name : {"logo.png", "logo@2x.png", "dongle.png"})
+    folder_.Write(name, ReadSourceFile(std::string("skins/") + name));
+  folder_.Write("wrong.png", ReadSourceFile("skins/logo.png"));
+  folder_.Write("wrong@2x.png", ReadSourceFile("skins/dongle.png"));
+  Win32Files files;
+  Win32Codepage codepage;
+  SkinFile skinFile(files, codepage);
+  const WString module, font;
+  SkinPainter painter(gdiplus_, decoder_, skinFile, module, u'\\', font, [] { return WString(); });
+  std::vector<WString> told;
+  painter.SetReport(files, [&](const WString& line) { told.push_back(line); });
+  for (int paint = 0; paint < 2; ++paint) {
+    for (const auto& [name, side] : {std::pair<const char*, int>{"logo.png", 56}, {"wrong.png", 28}}) {
+      Picture picture;
+      painter.LoadPictureFor(folder_.File(name), DeviceScale{2.0}, picture);
+      EXPECT_EQ(picture.Width(), side) << name;
+      EXPECT_EQ(picture.Height(), side) << name;
+    }
+  }
+  EXPECT_EQ(told, (std::vector<WString>{folder_.File("wrong@2x.png") + u" is not twice the size of " +
+                                        folder_.File("wrong.png") + u" and is not used"}));
 }
 
 }  // namespace

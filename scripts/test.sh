@@ -20,7 +20,8 @@ if [ ! -f "$prepared_prefix/system.reg" ]; then
 fi
 run_prefix=$(mktemp -d /tmp/ht40q-wine-XXXXXX)
 cp -a "$prepared_prefix/." "$run_prefix/"
-# The scale scenario makes its own prefix beside the run's (E2E_WINEPREFIX-scale).
+# The scale scenario uses a prefix of its own beside the run's (E2E_WINEPREFIX-scale).
+mkdir "$run_prefix-scale" && cp -a "$prepared_prefix/." "$run_prefix-scale/"
 trap 'for p in "$run_prefix" "$run_prefix-scale"; do WINEPREFIX="$p" wineserver -k 2>/dev/null; rm -rf "$p"; done' EXIT
 export WINEPREFIX="$run_prefix"
 export E2E_WINEPREFIX="$WINEPREFIX"

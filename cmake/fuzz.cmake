@@ -1,5 +1,5 @@
 # libFuzzer targets for the skin file reader, the skin value parsers, the version
-# reply and the whole skin as the dialog loads and paints it, built
+# reply, the picture header reader and the whole skin as the dialog loads and paints it, built
 # with clang under AddressSanitizer and UndefinedBehaviorSanitizer. Each target
 # is also a CTest test that fuzzes for a bounded time, starting from the seed
 # inputs in tests/fuzz/corpus/<target> and keeping what it finds in the build tree.
@@ -15,11 +15,12 @@ set(FUZZ_TARGET_SOURCES_fuzz_skin_file src/skin/skin_file.cpp src/skin/profile_t
     src/platform/fake/files.cpp)
 set(FUZZ_TARGET_SOURCES_fuzz_skin_entries src/skin/skin_entries.cpp src/skin/entry_numbers.cpp src/platform/wtext.cpp)
 set(FUZZ_TARGET_SOURCES_fuzz_version_reply src/device/version_reply.cpp src/platform/wtext.cpp)
+set(FUZZ_TARGET_SOURCES_fuzz_picture_header src/platform/picture_header.cpp)
 
 # The skin through the whole dialog: the core and the fake backend, built with the fuzzing flags.
 set(FUZZ_TARGET_SOURCES_fuzz_skin_pages ${CORE_SOURCES} ${FAKE_SOURCES})
 
-foreach(target fuzz_skin_file fuzz_skin_entries fuzz_version_reply fuzz_skin_pages)
+foreach(target fuzz_skin_file fuzz_skin_entries fuzz_version_reply fuzz_picture_header fuzz_skin_pages)
   add_executable(${target} tests/fuzz/${target}.cpp ${FUZZ_TARGET_SOURCES_${target}})
   target_include_directories(${target} PRIVATE src tests)
   target_compile_options(${target} PRIVATE ${FUZZ_FLAGS})

@@ -1,11 +1,14 @@
 # Windows executable, cross-compiled with mingw-w64 and linked statically, and
 # the Win32 backend tests, which CTest runs under Wine.
-# The libraries start-up does not use (the file dialog, the shell, device lists,
-# HID for the version query and UI Automation for screen readers) are loaded at their first call: their import libraries
-# resolve through the delay-load helper and are made from cmake/delayload/*.def,
-# which name the functions the program calls.
+# The system libraries that are not the system's known DLLs (the file dialog, the
+# shell, device lists, HID for the version query, UI Automation for screen readers,
+# GDI+) are loaded at their first call: their import libraries resolve through
+# the delay-load helper and are made from cmake/delayload/*.def, which name the
+# functions the program calls. The loader would look for a library the program
+# imports directly beside the program first; the delay-load helper looks in the
+# system folder only (SetDefaultDllDirectories in main.cpp).
 set(DELAY_LOADED_LIBS)
-foreach(library comdlg32 shell32 setupapi hid uiautomationcore)
+foreach(library comdlg32 shell32 setupapi hid uiautomationcore gdiplus)
   set(definitions ${CMAKE_SOURCE_DIR}/cmake/delayload/${library}.def)
   set(import ${CMAKE_BINARY_DIR}/delayload/lib${library}_delay.a)
   file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/delayload)
@@ -17,7 +20,7 @@ foreach(library comdlg32 shell32 setupapi hid uiautomationcore)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${definitions})
   list(APPEND DELAY_LOADED_LIBS ${import})
 endforeach()
-set(WIN32_SYSTEM_LIBS gdiplus ole32 oleaut32 uuid user32 gdi32 msimg32 ${DELAY_LOADED_LIBS})
+set(WIN32_SYSTEM_LIBS ole32 oleaut32 uuid user32 gdi32 ${DELAY_LOADED_LIBS})
 # No link time in the PE headers, so that one commit always builds the same bytes.
 add_link_options(-static -static-libgcc -static-libstdc++ -Wl,--no-insert-timestamp)
 
@@ -84,6 +87,13 @@ target_link_libraries(uia_tree_client PRIVATE ${UIA_CLIENT_IMPORT} ole32 oleaut3
 set_target_properties(uia_tree_client PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/test-tools)
 add_test(NAME e2e_wine_uia_tree COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/uia_tree.sh wine ${STAGE_DIR}/HT40QUpdater.exe)
 set_tests_properties(e2e_wine_uia_tree PROPERTIES TIMEOUT 180 RUN_SERIAL TRUE)
+
+# Libraries named like system ones, planted beside the program, are never loaded.
+add_library(planted_dll SHARED tools/planted_dll/planted_dll.cpp)
+set_target_properties(planted_dll PROPERTIES PREFIX "" OUTPUT_NAME planted RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/test-tools)
+add_test(NAME e2e_wine_planted_dlls COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/planted_dlls.sh wine
+                                            ${STAGE_DIR}/HT40QUpdater.exe)
+set_tests_properties(e2e_wine_planted_dlls PROPERTIES TIMEOUT 180 RUN_SERIAL TRUE)
 
 # Our presence library, staged beside the executable as CheckPidVid.DLL; the
 # .def file exports CheckUsbPidVid undecorated.

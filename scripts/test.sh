@@ -9,7 +9,21 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh || exit 1
 
 export WINEDEBUG=-all
-export WINEPREFIX="${WINEPREFIX:-$HOME/.wine-ht40q-tests}"
+# Each run owns a Wine prefix: two programs in one prefix share the single-copy
+# mutex, so a demo or another run in the same prefix would end this run's
+# scenarios at once. The run's prefix is a copy of a prepared one, kept between
+# runs, so that no scenario waits for Wine to make a prefix.
+prepared_prefix="${WINEPREFIX:-$HOME/.wine-ht40q-tests}"
+if [ ! -f "$prepared_prefix/system.reg" ]; then
+  WINEPREFIX="$prepared_prefix" wineboot -i >/dev/null 2>&1
+  WINEPREFIX="$prepared_prefix" wineserver -w
+fi
+run_prefix=$(mktemp -d /tmp/ht40q-wine-XXXXXX)
+cp -a "$prepared_prefix/." "$run_prefix/"
+# The scale scenario uses a prefix of its own beside the run's (E2E_WINEPREFIX-scale).
+mkdir "$run_prefix-scale" && cp -a "$prepared_prefix/." "$run_prefix-scale/"
+trap 'for p in "$run_prefix" "$run_prefix-scale"; do WINEPREFIX="$p" wineserver -k 2>/dev/null; rm -rf "$p"; done' EXIT
+export WINEPREFIX="$run_prefix"
 export E2E_WINEPREFIX="$WINEPREFIX"
 
 passed=0

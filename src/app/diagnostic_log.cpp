@@ -16,7 +16,13 @@ WString DiagnosticLog::FormatLine(const LocalTimeOfDay& time, const WString& mes
 
 WString DiagnosticLog::FilePath() const {
   Files& files = writer_->files;
-  return files.LogRoot() + u"LOG" + files.Separator() + kFixedName + u".log";
+  const WString root = files.LogRoot();
+  return root.empty() ? WString() : root + u"LOG" + files.Separator() + kFixedName + u".log";
+}
+
+WString DiagnosticLog::OldFilePath() const {
+  const WString path = FilePath();
+  return path.empty() ? WString() : path + u".old";
 }
 
 void DiagnosticLog::Write(WString message) {
@@ -28,10 +34,14 @@ void DiagnosticLog::Write(WString message) {
   const std::string bytes = writer.codepage.ToAnsi(line);
 
   std::lock_guard<std::mutex> lock(writer.mutex);
+  const WString root = writer.files.LogRoot();
+  if (root.empty()) return;
   const WString path = FilePath();
   if (!writer.files.Exists(path)) {
-    const WString folder = writer.files.LogRoot() + u"LOG";
+    const WString folder = root + u"LOG";
     if (!writer.files.IsDirectory(folder)) writer.files.MakeDirectory(folder);
+  } else if (writer.files.FileSize(path) >= kRotationSize) {
+    writer.files.RenameOver(path, OldFilePath());
   }
   writer.files.AppendLine(path, bytes);
 }

@@ -3,6 +3,10 @@
 namespace {
 constexpr uint8_t kStartByte = 0x02;
 constexpr uint8_t kEndByte = 0x2C;
+
+// C0 and C1 controls and DEL: a line feed, a carriage return or an escape
+// sequence would break the drawn line and the log's lines.
+bool IsControl(uint8_t byte) { return byte < 0x20 || (byte >= 0x7F && byte <= 0x9F); }
 }  // namespace
 
 WString ParseVersionReply(const uint8_t* report64) {
@@ -14,7 +18,7 @@ WString ParseVersionReply(const uint8_t* report64) {
     if (!started) {
       started = byte == kStartByte;
     } else if (byte != 0) {
-      text += static_cast<char16_t>(byte);
+      text += IsControl(byte) ? u'?' : static_cast<char16_t>(byte);
     }
   }
   return kNoVersion;

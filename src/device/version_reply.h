@@ -20,5 +20,7 @@ inline constexpr char16_t kNoVersion[] = u"v0.0.0.0";
 //  - before the start, every other byte is skipped.
 // With no comma in the report the answer is kNoVersion.
 // A byte of 0x80 or above, not expected in a version, shows as the Latin-1
-// character of that value: one UTF-16 unit equal to the byte.
+// character of that value: one UTF-16 unit equal to the byte. A control
+// character (below 0x20, 0x7F to 0x9F) is never drawn or logged as such: it
+// shows as '?'.
 WString ParseVersionReply(const uint8_t* report64);

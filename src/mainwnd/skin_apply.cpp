@@ -7,6 +7,10 @@
 
 namespace {
 
+constexpr char16_t kMissingSkinsText[] =
+    u"The skins folder beside the program is missing.\n\n"
+    u"Extract the whole zip file first, then start the program from the extracted folder.";
+
 struct ButtonTextStyle {
   CPngListBtn& button;
   int height;
@@ -18,12 +22,18 @@ struct ButtonTextStyle {
 WString CNuvexDlg::SkinsFolder() const { return values_.moduleDirectory + u"skins" + platform_.files.Separator(); }
 
 void CNuvexDlg::LoadSkin() {
+  skinPainter_.SetReport(platform_.files, [this](const WString& line) { log_.Write(u"Skin: " + line); });
   SkinLayout skin = ReadSkinLayout(skinFile_, skinPainter_, platform_.files, SkinsFolder());
   background_ = std::move(skin.background);
   backgroundPath_ = skin.backgroundPath;
   deviceBackgroundFactor_ = 0;
   // Without a background the skin gives no size; the template's keeps the window seen, moved and closed.
   if (skin.cannotReadLine) log_.Write(*skin.cannotReadLine);
+  // An empty black window would tell an owner without the skins folder nothing.
+  if (skin.skinsFolderMissing) {
+    platform_.window.ShowMessage(kMissingSkinsText, u"Corvane HT40Q Updater", MessageIcon::kError);
+    EndDialog();
+  }
   if (skin.window) platform_.window.MoveWindow(*skin.window);
   values_.skinFontName = skin.fontName;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -17,14 +18,24 @@ class Files {
   virtual size_t ModulePathCapacity() const = 0;
   virtual WString CurrentDirectory() = 0;
   virtual bool ChangeCurrentDirectory(const WString& path) = 0;
-  // Folder under which the diagnostic log's "LOG" folder lives; ends in the separator.
+  // Folder under which the diagnostic log's "LOG" folder lives; ends in the
+  // separator. Empty when the user has no such folder: the program then keeps no log.
   virtual WString LogRoot() = 0;
   virtual bool Exists(const WString& path) = 0;
   virtual bool IsDirectory(const WString& path) = 0;
   virtual bool MakeDirectory(const WString& path) = 0;
-  // Opens for appending in text mode, writes the bytes and the platform's line end, closes.
+  // Opens for appending in text mode, writes the bytes and the platform's line end
+  // in one write, closes. A line is written whole or not at all: one that could
+  // not be written whole is taken back, and a file whose last line lacks its line
+  // end (a program killed while writing) gets one before the new line.
   virtual bool AppendLine(const WString& path, const std::string& bytes) = 0;
-  virtual std::optional<std::string> ReadWholeFile(const WString& path) = 0;
+  // The size in bytes of the file at `path`; 0 when there is none.
+  virtual uint64_t FileSize(const WString& path) = 0;
+  // Renames the file `from` to `to`, replacing a file already at `to`.
+  virtual bool RenameOver(const WString& from, const WString& to) = 0;
+  // The whole content of a regular file of at most `limit` bytes; nothing for a
+  // missing file, a folder, a pipe or a device (never waiting for one), or a larger file.
+  virtual std::optional<std::string> ReadWholeFile(const WString& path, size_t limit) = 0;
   // A regular file (not a folder, a device or a pipe) that this user may open for reading.
   virtual bool IsReadableFile(const WString& path) = 0;
   // The user's desktop folder, where the firmware file dialog starts.

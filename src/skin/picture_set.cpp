@@ -1,5 +1,8 @@
 #include "skin/picture_set.h"
 
+#include <array>
+#include <functional>
+
 namespace {
 
 constexpr size_t kLongestFindablePath = 259;
@@ -17,21 +20,39 @@ void LoadCached(const SkinPainter& painter, PictureCache& cache, const WString& 
   if (size != nullptr) *size = found->second.second;
 }
 
+constexpr Picture PictureSet::*kMembers[] = {&PictureSet::normal, &PictureSet::over, &PictureSet::down,
+                                             &PictureSet::disable};
+
+// The file name ending each member of the set is read from, in kMembers' order.
+std::array<const char16_t*, 4> MemberSuffixes(Files& files, const std::function<WString(const WString&)>& pathOf,
+                                              bool singlePicture) {
+  const auto stateOf = [&](const char16_t* suffix) {
+    return !singlePicture && Findable(files, pathOf(suffix)) ? suffix : u"_normal.png";
+  };
+  return {u"_normal.png", stateOf(u"_over.png"), stateOf(u"_down.png"), stateOf(u"_disable.png")};
+}
+
 }  // namespace
 
 PictureSet LoadPictureSet(const SkinPainter& painter, Files& files, const WString& skinsFolder, const WString& name,
                           bool singlePicture, PictureCache& cache, PictureSize* size, bool hiRes) {
   const WString prefix = skinsFolder + name;
   const auto pathOf = [&](const WString& suffix) { return hiRes ? HiResPath(prefix + suffix) : prefix + suffix; };
-  const WString normalPath = pathOf(u"_normal.png");
+  const std::array<const char16_t*, 4> suffixes = MemberSuffixes(files, pathOf, singlePicture);
   PictureSet set;
-  LoadCached(painter, cache, normalPath, set.normal, size);
-  const auto loadState = [&](const WString& suffix, Picture& picture) {
-    const WString path = pathOf(suffix);
-    LoadCached(painter, cache, !singlePicture && Findable(files, path) ? path : normalPath, picture, nullptr);
-  };
-  loadState(u"_over.png", set.over);
-  loadState(u"_down.png", set.down);
-  loadState(u"_disable.png", set.disable);
+  for (size_t i = 0; i < suffixes.size(); ++i)
+    LoadCached(painter, cache, pathOf(suffixes[i]), set.*kMembers[i], i == 0 ? size : nullptr);
+  if (!hiRes) return set;
+  // A twin of another size than twice its picture's would be cut or stretched:
+  // the control scales the picture instead.
+  for (size_t i = 0; i < suffixes.size(); ++i) {
+    Picture& twin = set.*kMembers[i];
+    if (twin.IsEmpty()) continue;
+    Picture plain;
+    LoadCached(painter, cache, prefix + suffixes[i], plain, nullptr);
+    if (plain.IsEmpty() || IsTwinOf(twin, plain)) continue;
+    painter.Report(pathOf(suffixes[i]) + u" is not twice the size of " + prefix + suffixes[i] + u" and is not used");
+    twin = Picture();
+  }
   return set;
 }

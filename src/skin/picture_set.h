@@ -24,6 +24,7 @@ using PictureCache = std::map<WString, std::pair<Picture, PictureSize>>;
 // single-picture flag only the normal file is read. A path longer than 259
 // characters counts as missing. `size` receives the normal picture's size.
 // With `hiRes`, the set of the pictures' twins drawn at twice the density
-// (HiResPath), by the same rules among the twins.
+// (HiResPath), by the same rules among the twins; a twin that is not twice the
+// size of its own picture (the file without "@2x") is left empty, and reported.
 PictureSet LoadPictureSet(const SkinPainter& painter, Files& files, const WString& skinsFolder, const WString& name,
                           bool singlePicture, PictureCache& cache, PictureSize* size = nullptr, bool hiRes = false);

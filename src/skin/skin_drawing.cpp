@@ -127,16 +127,39 @@ WString HiResPath(const WString& path) {
   return twin;
 }
 
+bool IsTwinOf(const Picture& twin, const Picture& picture) {
+  return twin.Width() == 2 * picture.Width() && twin.Height() == 2 * picture.Height();
+}
+
 void SkinPainter::LoadPictureFor(const WString& path, const DeviceScale& scale, Picture& picture) const {
-  if (scale.WantsHiRes()) {
-    LoadPicture(HiResPath(path), picture);
-    if (!picture.IsEmpty()) return;
-  }
   LoadPicture(path, picture);
+  if (!scale.WantsHiRes()) return;
+  const WString twinPath = HiResPath(path);
+  Picture twin;
+  LoadPicture(twinPath, twin);
+  if (twin.IsEmpty()) return;
+  // A twin of another size would be stretched into the entry's place.
+  if (!picture.IsEmpty() && !IsTwinOf(twin, picture)) {
+    Report(twinPath + u" is not twice the size of " + path + u" and is not used");
+    return;
+  }
+  picture = std::move(twin);
 }
 
 void SkinPainter::LoadPicture(const WString& path, Picture& picture, PictureSize* size) const {
   Load(images_.DecodePicture(path), picture, size);
+  // A folder is what a missing entry names: no picture, as a missing file.
+  if (picture.IsEmpty() && files_ != nullptr && files_->Exists(path) && !files_->IsDirectory(path))
+    Report(u"cannot read " + path);
+}
+
+void SkinPainter::SetReport(Files& files, std::function<void(const WString&)> write) {
+  files_ = &files;
+  write_ = std::move(write);
+}
+
+void SkinPainter::Report(const WString& line) const {
+  if (write_ && reported_.insert(line).second) write_(line);
 }
 
 void SkinPainter::LoadBackgroundPicture(const WString& path, Picture& picture, PictureSize* size) const {

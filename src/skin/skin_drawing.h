@@ -7,8 +7,10 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <set>
 
 #include "platform/device_scale.h"
+#include "platform/files.h"
 #include "platform/geometry.h"
 #include "platform/image_decoder.h"
 #include "platform/picture.h"
@@ -71,13 +73,21 @@ class SkinPainter {
                        const DeviceScale& scale = DeviceScale{}) const;
 
   // Decodes `path` into `picture`, premultiplied; a missing or undecodable file
-  // gives an empty picture of size 0 x 0.
+  // gives an empty picture of size 0 x 0, and an undecodable one is reported.
   void LoadPicture(const WString& path, Picture& picture, PictureSize* size = nullptr) const;
   // The same for the window's background picture, through the background decoder.
   void LoadBackgroundPicture(const WString& path, Picture& picture, PictureSize* size = nullptr) const;
   // The picture to draw for `path` at `scale`: its HiResPath twin above 1.5
-  // device pixels per logical one where that decodes, else the picture itself.
+  // device pixels per logical one where that decodes and is twice the size of
+  // the picture (or the picture does not decode), else the picture itself.
   void LoadPictureFor(const WString& path, const DeviceScale& scale, Picture& picture) const;
+
+  // Where the painter tells of a skin file that exists but is not used: a
+  // picture that cannot be read, or a twin whose size is not twice its
+  // picture's. Each line is told once. Until this is set, nothing is told.
+  void SetReport(Files& files, std::function<void(const WString&)> write);
+  // Tells `line` once, through the writer given to SetReport.
+  void Report(const WString& line) const;
 
   // The skin font file's path for page texts and for list button captions.
   WString PageFontFile() const;
@@ -93,7 +103,13 @@ class SkinPainter {
   char16_t separator_;
   const WString& skinFontName_;
   std::function<WString()> currentDirectory_;
+  Files* files_ = nullptr;
+  std::function<void(const WString&)> write_;
+  mutable std::set<WString> reported_;
 };
+
+// Whether `twin` is exactly twice the size of `picture` on both sides.
+bool IsTwinOf(const Picture& twin, const Picture& picture);
 
 // Where a text drawn in `layout` can land on `canvas`: the rectangle itself, or,
 // along a side of zero size (or less), which bounds nothing, the canvas's whole

@@ -34,7 +34,7 @@ SkinFile::Snapshot::Snapshot(const SkinFile& file) : file_(file) { file_.held_ =
 
 std::optional<WString> SkinFile::ReadText() const {
   if (path_.empty()) return std::nullopt;
-  const auto bytes = files_.ReadWholeFile(path_);
+  const auto bytes = files_.ReadWholeFile(path_, kLargestFile);
   if (!bytes) return std::nullopt;
   return DecodeProfileBytes(*bytes, codepage_);
 }

@@ -13,15 +13,19 @@ class SkinFile {
   // Values are handed over in a buffer of this many code units, terminator
   // included, so a value has at most kBufferLength - 1 code units.
   static constexpr size_t kBufferLength = 2048;
+  // A larger file is no skin file, and is not read at all: every value is its default.
+  static constexpr size_t kLargestFile = size_t{1} << 20;
 
   SkinFile(Files& files, Codepage& codepage) : files_(files), codepage_(codepage) {}
 
   const WString& Path() const { return path_; }
+  // Whether the file at Path() can be read as a skin file.
+  bool Readable() const { return ReadText().has_value(); }
   void SetPath(const WString& path) { path_ = path; }
 
   // The value of `key` in `section`, read from the file anew at every call, or
-  // `defaultValue` when there is no path, no file, no such section or no such
-  // key. Lookup rules: see FindProfileValue. The value found loses one pair of
+  // `defaultValue` when there is no path, no readable file (kLargestFile at
+  // most), no such section or no such key. Lookup rules: see FindProfileValue. The value found loses one pair of
   // matching quotes (" or ') around it, then ends before its first NUL and is cut
   // to its first kBufferLength - 1 code units. The default, likewise, ends before
   // its first NUL, loses its trailing spaces and is cut to the same length. Each

@@ -40,8 +40,8 @@ SkinLayout ReadSkinLayout(SkinFile& skinFile, const SkinPainter& painter, Files&
   layout.backgroundPath = skinsFolder + skinFile.GetString(u"MAINSCREENNEW", u"Main", u"");
   painter.LoadBackgroundPicture(layout.backgroundPath, layout.background, &size);
   if (layout.background.IsEmpty()) {
-    const bool skinFileRead = files.ReadWholeFile(skinFile.Path()).has_value();
-    layout.cannotReadLine = u"LoadSkin: cannot read " + (skinFileRead ? layout.backgroundPath : skinFile.Path());
+    layout.cannotReadLine = u"LoadSkin: cannot read " + (skinFile.Readable() ? layout.backgroundPath : skinFile.Path());
+    layout.skinsFolderMissing = !files.IsDirectory(skinsFolder.substr(0, skinsFolder.size() - 1));
   } else {
     layout.window = Rect{0, 0, size.width - 1, size.height - 1};
   }

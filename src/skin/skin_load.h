@@ -32,9 +32,13 @@ struct SkinLayout {
   // none without a background, whose place `cannotReadLine` names.
   std::optional<Rect> window;
   std::optional<WString> cannotReadLine;
+  // Without a background, whether the skins folder itself is missing: the program
+  // was taken out of its folder alone, or started inside its zip.
+  bool skinsFolderMissing = false;
   WString fontName;
   std::vector<SkinControl> controls;  // MAIN 1 to 8 in order
 };
 
-// Reads skin.ini (the reader is bound to it here) and the background; decodes no control picture.
+// Reads skin.ini (the reader is bound to it here) and the background; decodes no
+// control picture. `skinsFolder` ends in the separator.
 SkinLayout ReadSkinLayout(SkinFile& skinFile, const SkinPainter& painter, Files& files, const WString& skinsFolder);

@@ -18,6 +18,7 @@ set_entry() { sed -i -e "s|^$2=[^\r]*|$2=$3|" "$1"; }
 
 # Runs one case: NAME, the expected log line ("" for none), the expected window
 # size ("" for any), then the command that spoils the case's copy of the skin.
+# A case_env set for the call ("GDK_SCALE=2") is the program's environment too.
 run_case() {
   local name=$1 expected=$2 size=$3
   shift 3
@@ -25,7 +26,7 @@ run_case() {
   mkdir -p "$install/state" "$install/runtime" && chmod 700 "$install/runtime"
   cp "$program" "$install/" && cp -r "$E2E_SKIN" "$install/skins"
   "$@"
-  XDG_STATE_HOME="$install/state" XDG_RUNTIME_DIR="$install/runtime" \
+  env ${case_env:-} XDG_STATE_HOME="$install/state" XDG_RUNTIME_DIR="$install/runtime" \
     "$install/$(basename "$program")" >"$install/out.txt" 2>&1 &
   pid=$!
   E2E_LOG="$install/state/LOG/$E2E_TITLE.log"
@@ -71,4 +72,31 @@ run_case wide_text "" "" set_entry "$E2E_SCRATCH/wide_text/skins/skin.ini" TITIL
 run_case huge_control "LoadSkin: MAIN 7 (8000x8000) is too large for its pictures and is not drawn" "" \
   set_entry "$E2E_SCRATCH/huge_control/skins/skin.ini" 7 "filebtn,0,0,8000,8000,Choose,FALSE"
 run_case huge_logo "" "" cp "$huge" "$E2E_SCRATCH/huge_logo/skins/logo.png"
+
+# Replaces the file SKIN_FILE by a named pipe, which no writer ever opens.
+make_pipe() { rm -f "$1" && mkfifo "$1"; }
+run_case skin_file_pipe "LoadSkin: cannot read $E2E_SCRATCH/skin_file_pipe/skins/skin.ini" 483x328 \
+  make_pipe "$E2E_SCRATCH/skin_file_pipe/skins/skin.ini"
+run_case control_picture_pipe "Skin: cannot read $E2E_SCRATCH/control_picture_pipe/skins/close_over.png" "" \
+  make_pipe "$E2E_SCRATCH/control_picture_pipe/skins/close_over.png"
+run_case page_picture_pipe "Skin: cannot read $E2E_SCRATCH/page_picture_pipe/skins/logo.png" "" \
+  make_pipe "$E2E_SCRATCH/page_picture_pipe/skins/logo.png"
+run_case background_pipe "LoadSkin: cannot read $E2E_SCRATCH/background_pipe/skins/background.png" 483x328 \
+  make_pipe "$E2E_SCRATCH/background_pipe/skins/background.png"
+run_case font_pipe "" "" make_pipe "$E2E_SCRATCH/font_pipe/skins/Fonts/DejaVuSans.ttf"
+# A picture cut off in its pixel data.
+cut_file() { head -c "$2" "$1" >"$1.cut" && mv "$1.cut" "$1"; }
+run_case cut_background "LoadSkin: cannot read $E2E_SCRATCH/cut_background/skins/background.png" 483x328 \
+  cut_file "$E2E_SCRATCH/cut_background/skins/background.png" 3000
+run_case cut_logo "Skin: cannot read $E2E_SCRATCH/cut_logo/skins/logo.png" "" \
+  cut_file "$E2E_SCRATCH/cut_logo/skins/logo.png" 200
+# Twins of the plain pictures' own size, at twice the density: the Next button's
+# face would be cut and the logo stretched.
+twin="$E2E_SCRATCH/wrong_twins/skins"
+case_env=GDK_SCALE=2 run_case wrong_twins \
+  "Skin: $twin/button_normal@2x.png is not twice the size of $twin/button_normal.png and is not used" "" \
+  cp "$twin/button_normal.png" "$twin/button_normal@2x.png"
+# A skin file of 50 MB is not read at all: the skin's bound is 1 MB.
+run_case huge_skin_file "LoadSkin: cannot read $E2E_SCRATCH/huge_skin_file/skins/skin.ini" 483x328 \
+  truncate -s 50M "$E2E_SCRATCH/huge_skin_file/skins/skin.ini"
 echo "sanitized bad skins: passed"

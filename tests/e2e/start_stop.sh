@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Start and stop as an owner sees them: the painted main page with Next disabled
-# while nothing is attached, a second copy shows nothing and writes one line,
+# while nothing is attached, a second copy (on Linux one started without the
+# session's runtime folder) shows nothing and writes one line,
 # Escape and Return leave the window open, Alt+F4 closes, and the log holds the
 # steps in order.
 # Usage: start_stop.sh linux|wine PATH_TO_STAGED_EXECUTABLE
@@ -16,7 +17,13 @@ first=$E2E_PID
 [ "$(xdotool getwindowname "$E2E_WINDOW")" = "$E2E_TITLE" ] || fail "the window's caption is wrong"
 
 # A second copy while the first runs: no second window, one line, exit code 0.
-run_program >"$E2E_SCRATCH/second.out" 2>&1 &
+# On Linux it starts as from a plain shell, without the session's runtime
+# folder: one copy per user whatever the environment.
+if [ "$E2E_MODE" = wine ]; then
+  run_program >"$E2E_SCRATCH/second.out" 2>&1 &
+else
+  (unset XDG_RUNTIME_DIR && run_program) >"$E2E_SCRATCH/second.out" 2>&1 &
+fi
 second=$!
 wait_for_exit "$second" 120 || fail "the second copy did not end by itself"
 [ "$E2E_EXIT" -eq 0 ] || fail "the second copy exited with $E2E_EXIT"

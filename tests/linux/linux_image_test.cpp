@@ -2,6 +2,7 @@
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -49,10 +50,12 @@ std::string PngHeaderOnly(uint32_t width, uint32_t height) {
   return std::string("\x89PNG\r\n\x1a\n", 8) + BigEndian(13) + body + BigEndian(Crc(body));
 }
 
-// The header and the first bytes of the pixel data: enough for a decoder to size its picture.
+// The header, the first bytes of the pixel data and the end chunk: a whole file,
+// enough for a decoder to size its picture.
 std::string PngHeaderAndPixelStart(uint32_t width, uint32_t height) {
   const std::string data = std::string("IDAT") + std::string("\x78\x9c\x62\x00\x00", 5);
-  return PngHeaderOnly(width, height) + BigEndian(5) + data + BigEndian(Crc(data));
+  return PngHeaderOnly(width, height) + BigEndian(5) + data + BigEndian(Crc(data)) + BigEndian(0) + "IEND" +
+         BigEndian(Crc("IEND"));
 }
 
 // The process's peak of mapped memory, in kB.
@@ -137,6 +140,43 @@ TEST(LinuxImages, RefusesAValidPictureLongerThan8192OnASide) {
       EXPECT_EQ(Pixel(picture, c.width - 1, 0), (std::vector<uint8_t>{0x33, 0x22, 0x11, 0x44}));
     }
   }
+}
+
+// A noisy picture saved by gdk-pixbuf as `type`, so that its pixel data spans many bytes.
+std::string SavedNoise(const std::string& path, const char* type) {
+  GdkPixbuf* pixbuf = gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, 64, 64);
+  guchar* pixels = gdk_pixbuf_get_pixels(pixbuf);
+  for (int i = 0; i < 64 * gdk_pixbuf_get_rowstride(pixbuf); ++i) pixels[i] = static_cast<guchar>(i * 7919 % 251);
+  EXPECT_TRUE(gdk_pixbuf_save(pixbuf, path.c_str(), type, nullptr, nullptr));
+  g_object_unref(pixbuf);
+  return ReadAll(path);
+}
+
+// A picture cut off before its end decodes only in part, the rest grey or
+// transparent; a pipe named like a picture would stop the program waiting for a
+// writer. Both are refused, as an undecodable file is; the whole file still decodes.
+TEST(LinuxImages, CutPicturesAndPipesAreRefused) {
+  TempFolder folder;
+  ASSERT_EQ(mkfifo(folder.File("pipe.png").c_str(), 0600), 0);
+  struct Case {
+    std::string name;
+    std::string bytes;
+    bool decoded;
+  };
+  std::vector<Case> cases;
+  for (const char* type : {"png", "jpeg"}) {
+    const std::string whole = SavedNoise(folder.File(std::string("saved.") + type), type);
+    cases.push_back({std::string("whole.") + type, whole, true});
+    cases.push_back({std::string("half.") + type, whole.substr(0, whole.size() / 2), false});
+    cases.push_back({std::string("end-cut.") + type, whole.substr(0, whole.size() - 2), false});
+  }
+  LinuxImageDecoder decoder;
+  for (const auto& c : cases) {
+    Write(folder.File(c.name), c.bytes);
+    EXPECT_EQ(decoder.DecodePicture(Utf8ToUtf16(folder.File(c.name))).IsEmpty(), !c.decoded) << c.name;
+  }
+  EXPECT_TRUE(decoder.DecodePicture(Utf8ToUtf16(folder.File("pipe.png"))).IsEmpty());
+  EXPECT_TRUE(decoder.DecodeBackground(Utf8ToUtf16(folder.File("pipe.png"))).IsEmpty());
 }
 
 // A picture too large is refused from its header: its pixels (1.6 GB here) are never

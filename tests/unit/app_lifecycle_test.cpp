@@ -7,6 +7,9 @@
 
 namespace {
 
+// The skins folder beside the fake's executable, without a skin in it.
+const WString kInstalledSkins = u"C:\\Program Files\\Updater\\skins";
+
 void CloseWhenShown(FakeWindowHost& window, WindowEvents& events) {
   EXPECT_TRUE(window.InModalRun());
   events.OnClose();
@@ -15,7 +18,8 @@ void CloseWhenShown(FakeWindowHost& window, WindowEvents& events) {
 TEST(Application, NormalRunWritesTheFourStepsInOrderAndReleasesTheLock) {
   FakePlatform fake;
   fake.files.SetModulePath(u"C:\\A\\B\\updater.exe");
-  fake.files.AddDirectory(u"C:\\A\\B");
+  // An install whose skins folder holds no skin.
+  fake.files.AddDirectory(u"C:\\A\\B\\skins");
   bool lockHeldDuringRun = false;
   fake.window.SetModalScript([&](FakeWindowHost& window, WindowEvents& events) {
     lockHeldDuringRun = fake.lockRegistry->Held(u"Corvane HT40Q Xbox Headset Updater_Config");
@@ -42,6 +46,7 @@ TEST(Application, SecondCopyShowsNothingAndWritesOneLine) {
   auto locks = std::make_shared<FakeLockRegistry>();
   FakePlatform first(locks);
   FakePlatform second(locks);
+  first.files.AddDirectory(kInstalledSkins);
   first.window.SetModalScript([&](FakeWindowHost& window, WindowEvents& events) {
     EXPECT_EQ(RunUpdater(second.platform), 0);
     EXPECT_TRUE(window.InModalRun());
@@ -57,6 +62,7 @@ TEST(Application, SecondCopyShowsNothingAndWritesOneLine) {
 
   // Once the first copy has ended, a new copy runs normally.
   FakePlatform third(locks);
+  third.files.AddDirectory(kInstalledSkins);
   third.window.SetModalScript(CloseWhenShown);
   RunUpdater(third.platform);
   ASSERT_TRUE(third.window.DrainAfterPosts(1));
@@ -65,6 +71,7 @@ TEST(Application, SecondCopyShowsNothingAndWritesOneLine) {
 
 TEST(Application, WithoutAnyPlaceForTheLockTheProgramRunsAndSaysSoOnce) {
   FakePlatform fake;
+  fake.files.AddDirectory(kInstalledSkins);
   fake.lockRegistry->BreakDown();
   bool shown = false;
   fake.window.SetModalScript([&](FakeWindowHost& window, WindowEvents& events) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 #include "log_messages.h"
 #include "platform/fake/platform.h"
 
@@ -59,14 +62,14 @@ TEST(DiagnosticLog, FolderThatCannotBeMadeLosesTheLineQuietly) {
   fake.files.AddFile(u"C:\\LOG", "a file where the folder should be");
   DiagnosticLog log(fake.clock, fake.files, fake.codepage);
   log.Write(u"STEP CreateDlg");
-  EXPECT_FALSE(fake.files.ReadWholeFile(kLogPath).has_value());
+  EXPECT_FALSE(fake.files.ReadWholeFile(kLogPath, SIZE_MAX).has_value());
   EXPECT_EQ(fake.files.Content(u"C:\\LOG"), "a file where the folder should be");
 
   FakePlatform readOnly;
   readOnly.files.SetReadOnly(true);
   DiagnosticLog readOnlyLog(readOnly.clock, readOnly.files, readOnly.codepage);
   readOnlyLog.Write(u"STEP CreateDlg");
-  EXPECT_FALSE(readOnly.files.ReadWholeFile(kLogPath).has_value());
+  EXPECT_FALSE(readOnly.files.ReadWholeFile(kLogPath, SIZE_MAX).has_value());
 }
 
 TEST(DiagnosticLog, MessageEndsAtAnEmbeddedTerminator) {
@@ -74,6 +77,48 @@ TEST(DiagnosticLog, MessageEndsAtAnEmbeddedTerminator) {
   DiagnosticLog log(fake.clock, fake.files, fake.codepage);
   log.Write(WString(u"before\0after", 12));
   EXPECT_EQ(fake.files.Content(kLogPath), "09:05:03:007 ::  before\r\n");
+}
+
+// The log an owner sends stays small and recent: a file that has reached the
+// bound goes to the one ".old" file, replacing it, and the line starts a new file.
+TEST(DiagnosticLog, AFileThatReachedTheBoundIsRotatedToTheOldFile) {
+  const WString oldPath = kLogPath + u".old";
+  const std::string full(DiagnosticLog::kRotationSize, 'x');
+  const std::string line = "09:05:03:007 ::  Instance End\r\n";
+  const struct {
+    const char* what;
+    std::string before;
+    std::optional<std::string> oldBefore;
+    std::string after;
+    std::optional<std::string> oldAfter;
+  } cases[] = {
+      {"below the bound", full.substr(1), std::nullopt, full.substr(1) + line, std::nullopt},
+      {"at the bound", full, std::nullopt, line, full},
+      {"at the bound, an old file there", full, "older", line, full},
+  };
+  for (const auto& c : cases) {
+    FakePlatform fake;
+    fake.files.AddDirectory(u"C:\\LOG");
+    fake.files.AddFile(kLogPath, c.before);
+    if (c.oldBefore) fake.files.AddFile(oldPath, *c.oldBefore);
+    DiagnosticLog log(fake.clock, fake.files, fake.codepage);
+    EXPECT_EQ(log.OldFilePath(), oldPath);
+    log.Write(u"Instance End");
+    EXPECT_TRUE(fake.files.Content(kLogPath) == c.after) << c.what;
+    EXPECT_EQ(fake.files.ReadWholeFile(oldPath, SIZE_MAX), c.oldAfter) << c.what;
+  }
+}
+
+// Without a place for the log (a user without a home) nothing is written anywhere.
+TEST(DiagnosticLog, NoPlaceForTheLogWritesNothing) {
+  FakePlatform fake;
+  fake.files.SetLogRoot(u"");
+  DiagnosticLog log(fake.clock, fake.files, fake.codepage);
+  log.Write(u"STEP CreateDlg");
+  EXPECT_EQ(log.FilePath(), u"");
+  EXPECT_EQ(fake.files.MakeDirectoryCalls(), 0);
+  for (const WString& path : {WString(u"LOG\\Corvane HT40Q Xbox Headset Updater_Config.log"), WString(u"")})
+    EXPECT_FALSE(fake.files.Exists(path)) << Utf16ToUtf8(path);
 }
 
 }  // namespace

@@ -159,7 +159,8 @@ class DialogHarness : public ::testing::Test {
   DialogHarness() : log_(fake_.clock, fake_.files, fake_.codepage), burners_(fake_.clock) {
     FakeUsbBus::Clear();
     values_.moduleDirectory = kModuleDirectory;
-    fake_.files.AddDirectory(kModuleDirectory);
+    // An install whose skins folder holds no skin.
+    fake_.files.AddDirectory(WString(kModuleDirectory) + u"skins");
     fake_.libraries.AddLibrary(WString(kModuleDirectory) + u"CheckPidVid.DLL",
                                {{"CheckUsbPidVid", reinterpret_cast<void*>(&FakeUsbBus::CheckUsbPidVid)}});
     fake_.processes.SetBehaviour([this](const ProcessLaunch&) { return burners_.Run(); });

@@ -10,6 +10,9 @@ namespace {
 // Runs the dialog modally on the fake and hands the test the live dialog.
 class DialogTest : public ::testing::Test {
  protected:
+  // An install whose skins folder (beside an empty module directory) holds no skin.
+  DialogTest() { fake_.files.AddDirectory(u"skins"); }
+
   void RunWith(const std::function<void(CNuvexDlg&)>& body) {
     DiagnosticLog log(fake_.clock, fake_.files, fake_.codepage);
     CNuvexDlg dialog(fake_.platform, values_, log, [this] { ++helpRequests_; });

@@ -7,6 +7,7 @@
 
 #include "app/diagnostic_log.h"
 #include "fake_skin.h"
+#include "log_messages.h"
 #include "mainwnd/nuvex_dlg.h"
 #include "pictures.h"
 
@@ -115,6 +116,34 @@ TEST_F(ScaledPaint, PicturesAtTwiceTheDensityAreUsedAboveOneAndAHalf) {
     // Its (disabled) face: 8 x 8 logical pixels in its top-left corner.
     EXPECT_EQ(At(frame, next.left + 3, next.top + 3)[0], c.logo);
   }
+}
+
+// A twin of another size than twice its picture's would be stretched (a page
+// picture) or cut (a button face): the picture is scaled instead, and the twin
+// named once in the log however often it is drawn.
+TEST_F(ScaledPaint, TwinsNotTwiceTheSizeOfTheirPicturesAreNotUsed) {
+  AddHiResTwins();
+  for (const auto& [name, picture] : {std::pair<WString, Picture>{u"logo@2x.png", Blue(50, 56, 100)},
+                                      std::pair<WString, Picture>{u"button_normal@2x.png", Blue(16, 8, 100)}})
+    fake_.images.AddPicture(fake_skin::kSkins + name, picture);
+  const DeviceScale scale{2.0};
+  CNuvexDlg dialog(fake_.platform, values_, log_, [] {});
+  dialog.LoadSkin();
+  dialog.ShowPageControls();
+  PaintWhole(dialog, scale);
+  const Picture frame = PaintWhole(dialog, scale);
+  EXPECT_EQ(At(frame, 2 * 28, 2 * 24)[0], 200);             // the logo
+  EXPECT_EQ(At(frame, 2 * 444 + 3, 2 * 306 + 14)[0], 200);  // the Next button's face, low in its 8 x 8
+  EXPECT_EQ(At(frame, 2 * 300, 2 * 300)[0], 50);            // the background's twin is right
+  const std::string skins = Utf16ToUtf8(fake_skin::kSkins);
+  std::vector<std::string> named;
+  for (const std::string& message : LogMessages(fake_.files))
+    if (message.find("twice") != std::string::npos) named.push_back(message);
+  EXPECT_EQ(named, (std::vector<std::string>{
+                       "Skin: " + skins + "button_normal@2x.png is not twice the size of " + skins +
+                           "button_normal.png and is not used",
+                       "Skin: " + skins + "logo@2x.png is not twice the size of " + skins + "logo.png and is not used",
+                   }));
 }
 
 TEST_F(ScaledPaint, PartialRepaintAtAFractionalScaleMatchesTheWholePaint) {

@@ -197,7 +197,8 @@ TEST_F(SkinFileLookup, DecodesEachEncoding) {
 }
 
 TEST_F(SkinFileLookup, SurvivesBinaryAndHugeFiles) {
-  const std::string hugeLine(3 * 1024 * 1024, 'x');
+  // As long a line as a skin file may hold: most of its bound.
+  const std::string hugeLine(SkinFile::kLargestFile - 64, 'x');
   std::string binary;
   for (int i = 0; i < 4096; ++i) binary += static_cast<char>((i * 7919) & 0xFF);
   const struct {
@@ -210,9 +211,9 @@ TEST_F(SkinFileLookup, SurvivesBinaryAndHugeFiles) {
       // A zero-terminated buffer ends the value at the first NUL.
       {"NUL inside a value", std::string("[S]\nk=a\0b\n", 10), u"a"},
       {"NUL inside a line before the key", std::string("[S]\n\0junk\nk=v\n", 14), u"v"},
-      {"multi-megabyte junk line", "[S]\n" + hugeLine + "\nk=after\n", u"after"},
-      {"multi-megabyte value", "[S]\nk=" + hugeLine + "\n", WString(2047, u'x')},
-      {"multi-megabyte section header", "[" + hugeLine + "]\n[S]\nk=v\n", u"v"},
+      {"near-megabyte junk line", "[S]\n" + hugeLine + "\nk=after\n", u"after"},
+      {"near-megabyte value", "[S]\nk=" + hugeLine + "\n", WString(2047, u'x')},
+      {"near-megabyte section header", "[" + hugeLine + "]\n[S]\nk=v\n", u"v"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Read(c.content, u"S", u"k"), c.expected) << c.what;
@@ -242,6 +243,17 @@ TEST_F(SkinFileTest, MissingFileOrPathGivesTheDefault) {
   files_.AddFile(u"", "[GLOBAL]\nFONTTTF=wrong\n");
   SkinFile unset(files_, codepage_);
   EXPECT_EQ(unset.GetString(u"GLOBAL", u"FONTTTF", u"Segoe UI"), u"Segoe UI");
+}
+
+// A larger file is not read at all, so that a skin file of any size costs no
+// more than one look at its size, at every lookup.
+TEST_F(SkinFileTest, AFileOverTheBoundIsNotRead) {
+  const std::string start = "[S]\nk=v\n;";
+  for (const auto& [size, expected] :
+       {std::pair<size_t, WString>{SkinFile::kLargestFile, u"v"}, {SkinFile::kLargestFile + 1, u"<default>"}}) {
+    EXPECT_EQ(Read(start + std::string(size - start.size(), 'x'), u"S", u"k"), expected) << size;
+    EXPECT_EQ(skin_.Readable(), expected == u"v") << size;
+  }
 }
 
 TEST_F(SkinFileTest, ReadsTheFileAnewAtEveryCall) {

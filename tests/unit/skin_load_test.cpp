@@ -2,7 +2,11 @@
 // window's size from the background, and each control built from its entry.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/diagnostic_log.h"
+#include "fake_skin.h"
+#include "log_messages.h"
 #include "mainwnd/nuvex_dlg.h"
 #include "platform/fake/platform.h"
 #include "skin/picture_set.h"
@@ -173,12 +177,62 @@ TEST_F(SkinLoad, MissingSkinKeepsTheTemplateSizeAndNamesWhatWasNotRead) {
     });
     dialog.DoModal();
     ASSERT_TRUE(fake.window.DrainAfterPosts(static_cast<int>(dialog.PollsStarted())));
+    EXPECT_TRUE(fake.window.Messages().empty());
     const std::string content = fake.files.Content(u"C:\\LOG\\Corvane HT40Q Xbox Headset Updater_Config.log");
     const std::string line = "LoadSkin: cannot read " + c.unread + "\r\n";
     const size_t at = content.find(line);
     ASSERT_NE(at, std::string::npos) << content;
     EXPECT_EQ(content.find("LoadSkin", at + 1), std::string::npos) << content;
   }
+}
+
+// A skin picture that is there but cannot be read (a pipe, a cut or broken
+// file) is left out as a missing one is, and named once in the log, however
+// often it is drawn.
+TEST_F(SkinLoad, PicturesThatCannotBeReadAreNamedOnce) {
+  fake_skin::AddPictures(fake_);
+  fake_.files.AddFile(fake_skin::kSkins + u"skin.ini", fake_skin::kIni);
+  for (const char16_t* name : {u"close_over.png", u"logo.png"})
+    fake_.images.AddPicture(fake_skin::kSkins + name, Picture());
+  ProcessValues values;
+  values.moduleDirectory = fake_skin::kModule;
+  DiagnosticLog log(fake_.clock, fake_.files, fake_.codepage);
+  CNuvexDlg dialog(fake_.platform, values, log, [] {});
+  dialog.LoadSkin();
+  for (int paint = 0; paint < 2; ++paint) {
+    Picture frame(599, 399);
+    dialog.OnPaint(frame, Rect{0, 0, 599, 399}, DeviceScale{});
+  }
+  const std::string skins = Utf16ToUtf8(fake_skin::kSkins);
+  std::vector<std::string> named;
+  for (const std::string& message : LogMessages(fake_.files))
+    if (message.rfind("Skin: ", 0) == 0) named.push_back(message);
+  EXPECT_EQ(named, (std::vector<std::string>{"Skin: cannot read " + skins + "close_over.png",
+                                             "Skin: cannot read " + skins + "logo.png"}));
+}
+
+// The program alone, without its skins folder (copied out of its folder, or
+// started inside its zip), tells the owner so and ends, instead of showing an
+// empty black window; the log line stays.
+TEST_F(SkinLoad, WithoutTheSkinsFolderTheOwnerIsToldAndTheProgramEnds) {
+  ProcessValues values;
+  values.moduleDirectory = kModule;
+  fake_.files.AddDirectory(kModule);
+  DiagnosticLog log(fake_.clock, fake_.files, fake_.codepage);
+  CNuvexDlg dialog(fake_.platform, values, log, [] {});
+  dialog.DoModal();
+  ASSERT_TRUE(fake_.window.DrainAfterPosts(static_cast<int>(dialog.PollsStarted())));
+  ASSERT_EQ(fake_.window.Messages().size(), 1u);
+  EXPECT_EQ(fake_.window.Messages()[0].caption, u"Corvane HT40Q Updater");
+  EXPECT_EQ(fake_.window.Messages()[0].text,
+            u"The skins folder beside the program is missing.\n\n"
+            u"Extract the whole zip file first, then start the program from the extracted folder.");
+  EXPECT_EQ(fake_.window.Messages()[0].icon, MessageIcon::kError);
+  const std::vector<std::string>& calls = fake_.window.Calls();
+  EXPECT_NE(std::find(calls.begin(), calls.end(), "EndModal"), calls.end());
+  const std::vector<std::string> messages = LogMessages(fake_.files);
+  EXPECT_NE(std::find(messages.begin(), messages.end(), "LoadSkin: cannot read C:\\Updater\\skins\\skin.ini"),
+            messages.end());
 }
 
 }  // namespace

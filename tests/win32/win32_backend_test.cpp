@@ -1,8 +1,11 @@
 // The Win32 backend on Windows itself (here: under Wine).
 #include <windows.h>
 
+#include <aclapi.h>
 #include <gtest/gtest.h>
+#include <sddl.h>
 
+#include <optional>
 #include <string>
 
 #include "app/diagnostic_log.h"
@@ -33,9 +36,9 @@ TEST(Win32Log, WritesCrLfLinesInTheAnsiCodePageUnderTheFixedName) {
   Win32Codepage codepage;
   DiagnosticLog log(clock, files, codepage);
   EXPECT_EQ(log.FilePath(), u"C:\\LOG\\Corvane HT40Q Xbox Headset Updater_Config.log");
-  const auto before = files.ReadWholeFile(log.FilePath()).value_or(std::string());
+  const auto before = files.ReadWholeFile(log.FilePath(), SIZE_MAX).value_or(std::string());
   log.Write(u"backend test 100% line\ncontinued");
-  const auto after = files.ReadWholeFile(log.FilePath()).value_or(std::string());
+  const auto after = files.ReadWholeFile(log.FilePath(), SIZE_MAX).value_or(std::string());
   ASSERT_GT(after.size(), before.size());
   EXPECT_EQ(after.substr(0, before.size()), before);
   const std::string added = after.substr(before.size());
@@ -56,6 +59,53 @@ TEST(Win32Files, ModuleDirectoryPieces) {
   EXPECT_NE(module.find(u"win32_backend_tests"), WString::npos);
   EXPECT_LT(module.size(), 260u);
   EXPECT_FALSE(files.Exists(u"C:\\no such folder\\no such file"));
+}
+
+// Only a file on disk within the bound is read: a device name (NUL, CON, COM1 in
+// any folder) or a folder named as the skin file is none.
+TEST(Win32Files, ReadsOnlyAFileOnDiskWithinTheBound) {
+  Win32Files files;
+  wchar_t base[MAX_PATH];
+  GetTempPathW(MAX_PATH, base);
+  const WString folder = FromWide(base);
+  const WString path = folder + u"ht40q-read-test.ini";
+  HANDLE file = CreateFileW(ToWide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  DWORD written = 0;
+  WriteFile(file, "[S]\r\nk=v\r\n", 10, &written, nullptr);
+  CloseHandle(file);
+  const struct {
+    WString path;
+    size_t limit;
+    std::optional<std::string> expected;
+  } cases[] = {
+      {path, 10, "[S]\r\nk=v\r\n"},         {path, 9, std::nullopt},
+      {folder + u"NUL", 100, std::nullopt}, {folder + u"nul.ini", 100, std::nullopt},
+      {folder, 100, std::nullopt},          {folder + u"ht40q-absent.ini", 100, std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(files.ReadWholeFile(c.path, c.limit), c.expected) << Utf16ToUtf8(c.path);
+  DeleteFileW(ToWide(path).c_str());
+}
+
+// C:\LOG is shared by every user of the machine: it is made with its own
+// access list (which Wine does not keep, so only its making is seen here), and
+// a log file that is a second name of another file is never written: another
+// user could have made it a name of a file of the owner's choosing.
+TEST(Win32Files, TheLogFolderIsMadeAndALogFileWithTwoNamesIsRefused) {
+  Win32Files files;
+  wchar_t base[MAX_PATH];
+  GetTempPathW(MAX_PATH, base);
+  const WString folder = FromWide(base) + u"ht40q-log-test-" + AsciiToWide(std::to_string(GetCurrentProcessId()));
+  ASSERT_TRUE(files.MakeDirectory(folder));
+  const WString log = folder + u"\\log.log";
+  const WString second = folder + u"\\second name.log";
+  EXPECT_TRUE(files.AppendLine(log, "first"));
+  ASSERT_TRUE(CreateHardLinkW(ToWide(second).c_str(), ToWide(log).c_str(), nullptr));
+  EXPECT_FALSE(files.AppendLine(second, "through the second name"));
+  EXPECT_FALSE(files.AppendLine(log, "to a file with two names"));
+  EXPECT_EQ(files.ReadWholeFile(log, SIZE_MAX), std::optional<std::string>("first\r\n"));
+  DeleteFileW(ToWide(second).c_str());
+  DeleteFileW(ToWide(log).c_str());
+  RemoveDirectoryW(ToWide(folder).c_str());
 }
 
 TEST(Win32ProcessRunner, CapturesTheErrorStreamOfARealProcess) {

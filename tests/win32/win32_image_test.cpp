@@ -2,13 +2,21 @@
 #include <windows.h>
 
 #include <gtest/gtest.h>
+#include <psapi.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/win32/codepage.h"
+#include "platform/win32/files.h"
 #include "platform/win32/images.h"
 #include "platform/win32/text.h"
 #include "render_test_paths.h"
+#include "skin/skin_drawing.h"
+#include "skin/skin_file.h"
 
 namespace {
 
@@ -87,6 +95,92 @@ TEST_F(Win32Images, BrokenAndMissingFilesGiveAnEmptyPicture) {
   }
   EXPECT_TRUE(decoder_.DecodePicture(folder_.File("absent.png")).IsEmpty());
   EXPECT_TRUE(decoder_.DecodeBackground(folder_.File("absent.png")).IsEmpty());
+}
+
+std::string ReadSourceFile(const std::string& relative) {
+  // Drive Z: is the whole Unix file system under Wine.
+  std::ifstream file("Z:" UPDATER_SOURCE_DIR "/" + relative, std::ios::binary);
+  std::ostringstream content;
+  content << file.rdbuf();
+  return content.str();
+}
+
+// A picture cut off in its data decodes only in part (the decoders fill the
+// rest with grey): it is refused by both decoders, and the whole file is not.
+TEST_F(Win32Images, CutPicturesAreRefused) {
+  for (const std::string source : {"skins/background.png", "tests/e2e/fixtures/noise.jpg"}) {
+    const std::string whole = ReadSourceFile(source);
+    ASSERT_GT(whole.size(), 3000u) << source;
+    const std::string name = source.substr(source.rfind('/') + 1);
+    folder_.Write("whole-" + name, whole);
+    folder_.Write("cut-" + name, whole.substr(0, whole.size() / 2));
+    for (bool background : {false, true}) {
+      const auto decode = [&](const std::string& file) {
+        return background ? decoder_.DecodeBackground(folder_.File(file)) : decoder_.DecodePicture(folder_.File(file));
+      };
+      EXPECT_FALSE(decode("whole-" + name).IsEmpty()) << name << " background " << background;
+      EXPECT_TRUE(decode("cut-" + name).IsEmpty()) << name << " background " << background;
+    }
+  }
+}
+
+// The decoders write every pixel they allocate, so the working set's peak shows an allocation.
+SIZE_T PeakWorkingSet() {
+  PROCESS_MEMORY_COUNTERS counters{};
+  K32GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
+  return counters.PeakWorkingSetSize;
+}
+
+// A picture whose header declares 20000 x 20000 (1.6 GB of pixels) is refused
+// from its header, for the background and for control and page pictures alike:
+// the process's peak working set stays where it was.
+TEST_F(Win32Images, OversizePicturesAreRefusedBeforeTheyAreDecoded) {
+  std::string tiff = kOpaqueTiff;
+  tiff.replace(18, 2, "\x20\x4e", 2);  // the width's value: 20000
+  const struct {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"huge.png", ReadSourceFile("tests/e2e/fixtures/huge.png")},
+      {"huge.jpg", ReadSourceFile("tests/e2e/fixtures/huge.jpg")},
+      {"huge.tif", tiff},
+  };
+  for (const auto& c : cases) {
+    ASSERT_FALSE(c.bytes.empty()) << c.name;
+    folder_.Write(c.name, c.bytes);
+    const SIZE_T before = PeakWorkingSet();
+    EXPECT_TRUE(decoder_.DecodeBackground(folder_.File(c.name)).IsEmpty()) << c.name;
+    EXPECT_TRUE(decoder_.DecodePicture(folder_.File(c.name)).IsEmpty()) << c.name;
+    EXPECT_LT(PeakWorkingSet() - before, SIZE_T{256} << 20) << c.name;
+  }
+}
+
+// A page picture's twin drawn at twice the density is used only when it is twice
+// the picture's size; any other (here the 96 x 96 device picture in the 28 x 28
+// logo's twin's place) would be stretched, so the picture is drawn instead and
+// the twin named once.
+TEST_F(Win32Images, APagePictureTwinNotTwiceItsPicturesSizeIsNotUsed) {
+  for (const char* name : {"logo.png", "logo@2x.png", "dongle.png"})
+    folder_.Write(name, ReadSourceFile(std::string("skins/") + name));
+  folder_.Write("wrong.png", ReadSourceFile("skins/logo.png"));
+  folder_.Write("wrong@2x.png", ReadSourceFile("skins/dongle.png"));
+  Win32Files files;
+  Win32Codepage codepage;
+  SkinFile skinFile(files, codepage);
+  const WString module, font;
+  SkinPainter painter(gdiplus_, decoder_, skinFile, module, u'\\', font, [] { return WString(); });
+  std::vector<WString> told;
+  painter.SetReport(files, [&](const WString& line) { told.push_back(line); });
+  for (int paint = 0; paint < 2; ++paint) {
+    for (const auto& [name, side] : {std::pair<const char*, int>{"logo.png", 56}, {"wrong.png", 28}}) {
+      Picture picture;
+      painter.LoadPictureFor(folder_.File(name), DeviceScale{2.0}, picture);
+      EXPECT_EQ(picture.Width(), side) << name;
+      EXPECT_EQ(picture.Height(), side) << name;
+    }
+  }
+  EXPECT_EQ(told, (std::vector<WString>{folder_.File("wrong@2x.png") + u" is not twice the size of " +
+                                        folder_.File("wrong.png") + u" and is not used"}));
 }
 
 }  // namespace

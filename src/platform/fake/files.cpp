@@ -1,5 +1,7 @@
 #include "platform/fake/files.h"
 
+#include <cstdint>
+
 namespace {
 
 WString ParentOf(const WString& path) {
@@ -53,10 +55,25 @@ bool FakeFiles::AppendLine(const WString& path, const std::string& bytes) {
   return true;
 }
 
-std::optional<std::string> FakeFiles::ReadWholeFile(const WString& path) {
+uint64_t FakeFiles::FileSize(const WString& path) {
   std::lock_guard<std::mutex> lock(mutex_);
   const auto found = files_.find(path);
-  if (found == files_.end()) return std::nullopt;
+  return found == files_.end() ? 0 : found->second.size();
+}
+
+bool FakeFiles::RenameOver(const WString& from, const WString& to) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  const auto found = files_.find(from);
+  if (readOnly_ || found == files_.end() || directories_.count(to) != 0) return false;
+  files_[to] = std::move(found->second);
+  files_.erase(from);
+  return true;
+}
+
+std::optional<std::string> FakeFiles::ReadWholeFile(const WString& path, size_t limit) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  const auto found = files_.find(path);
+  if (found == files_.end() || found->second.size() > limit) return std::nullopt;
   return found->second;
 }
 
@@ -81,4 +98,4 @@ void FakeFiles::AddDirectory(const WString& path) {
   while (!folder.empty() && directories_.insert(folder).second) folder = ParentOf(folder);
 }
 
-std::string FakeFiles::Content(const WString& path) { return ReadWholeFile(path).value_or(std::string()); }
+std::string FakeFiles::Content(const WString& path) { return ReadWholeFile(path, SIZE_MAX).value_or(std::string()); }

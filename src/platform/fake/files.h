@@ -15,12 +15,14 @@ class FakeFiles : public Files {
   size_t ModulePathCapacity() const override { return 260; }
   WString CurrentDirectory() override { return currentDirectory_; }
   bool ChangeCurrentDirectory(const WString& path) override;
-  WString LogRoot() override { return u"C:\\"; }
+  WString LogRoot() override { return logRoot_; }
   bool Exists(const WString& path) override;
   bool IsDirectory(const WString& path) override;
   bool MakeDirectory(const WString& path) override;
   bool AppendLine(const WString& path, const std::string& bytes) override;
-  std::optional<std::string> ReadWholeFile(const WString& path) override;
+  uint64_t FileSize(const WString& path) override;
+  bool RenameOver(const WString& from, const WString& to) override;
+  std::optional<std::string> ReadWholeFile(const WString& path, size_t limit) override;
   bool IsReadableFile(const WString& path) override;
   WString DesktopFolder() override { return u"C:\\Users\\owner\\Desktop"; }
 
@@ -30,6 +32,7 @@ class FakeFiles : public Files {
   void AddDirectory(const WString& path);
   void RemoveFile(const WString& path);
   void SetReadOnly(bool readOnly) { readOnly_ = readOnly; }
+  void SetLogRoot(const WString& root) { logRoot_ = root; }
   std::string Content(const WString& path);
   int MakeDirectoryCalls() const { return makeDirectoryCalls_; }
 
@@ -40,5 +43,6 @@ class FakeFiles : public Files {
   std::map<WString, std::string> files_;
   std::set<WString> directories_{u"C:", u"C:\\"};
   bool readOnly_ = false;
+  WString logRoot_ = u"C:\\";
   int makeDirectoryCalls_ = 0;
 };

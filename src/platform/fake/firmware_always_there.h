@@ -17,7 +17,11 @@ class FirmwareAlwaysThere : public Files {
   bool IsDirectory(const WString& path) override { return files_.IsDirectory(path); }
   bool MakeDirectory(const WString& path) override { return files_.MakeDirectory(path); }
   bool AppendLine(const WString& path, const std::string& bytes) override { return files_.AppendLine(path, bytes); }
-  std::optional<std::string> ReadWholeFile(const WString& path) override { return files_.ReadWholeFile(path); }
+  uint64_t FileSize(const WString& path) override { return files_.FileSize(path); }
+  bool RenameOver(const WString& from, const WString& to) override { return files_.RenameOver(from, to); }
+  std::optional<std::string> ReadWholeFile(const WString& path, size_t limit) override {
+    return files_.ReadWholeFile(path, limit);
+  }
   bool IsReadableFile(const WString&) override { return true; }
   WString DesktopFolder() override { return files_.DesktopFolder(); }
 

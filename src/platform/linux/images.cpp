@@ -2,11 +2,18 @@
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
 
-#include <cstdio>
+#include <algorithm>
+#include <optional>
+#include <string>
+
+#include "platform/linux/regular_file.h"
+#include "platform/picture_header.h"
 
 namespace {
 
 constexpr int kLargestSide = 8192;
+// No skin picture comes near this; it bounds what a file named like one costs to read.
+constexpr size_t kLargestFile = size_t{256} << 20;
 
 // Refuses an insane size as soon as the header has told it, before the pixels
 // are allocated: a size of zero makes the decoder stop there (a one-pixel size
@@ -17,19 +24,20 @@ void OnSizePrepared(GdkPixbufLoader* loader, gint width, gint height, gpointer r
   gdk_pixbuf_loader_set_size(loader, 0, 0);
 }
 
-// The decoded picture, or null; the caller owns it.
+// The decoded picture, or null; the caller owns it. The file is read whole
+// first: a picture cut off before its end is refused, where the loader would
+// give its missing part as grey.
 GdkPixbuf* Decode(const std::string& path) {
-  FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return nullptr;
+  const std::optional<std::string> bytes = ReadRegularFile(path, kLargestFile);
+  if (!bytes || !ReadPictureHeader(*bytes).whole) return nullptr;
   GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
   bool refused = false;
   g_signal_connect(loader, "size-prepared", G_CALLBACK(OnSizePrepared), &refused);
   bool fed = true;
-  guchar buffer[65536];
-  size_t read = 0;
-  while (fed && !refused && (read = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-    fed = gdk_pixbuf_loader_write(loader, buffer, read, nullptr);
-  std::fclose(file);
+  constexpr size_t kPortion = 65536;
+  for (size_t at = 0; fed && !refused && at < bytes->size(); at += kPortion)
+    fed = gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar*>(bytes->data()) + at,
+                                  std::min(kPortion, bytes->size() - at), nullptr);
   const bool closed = gdk_pixbuf_loader_close(loader, nullptr);
   GdkPixbuf* pixbuf = fed && closed && !refused ? gdk_pixbuf_loader_get_pixbuf(loader) : nullptr;
   if (pixbuf != nullptr) g_object_ref(pixbuf);

@@ -2,10 +2,13 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstddef>
 #include <cstdlib>
 
 #include "platform/linux/files.h"
@@ -18,21 +21,72 @@ bool IsPrivateFolder(const std::string& folder) {
          (info.st_mode & 0022) == 0;
 }
 
+// The socket's address in the abstract namespace: a leading NUL, then the lock's
+// name and the user id, cut to fit.
+socklen_t SocketAddress(const std::string& name, sockaddr_un& address) {
+  address = sockaddr_un{};
+  address.sun_family = AF_UNIX;
+  const std::string key = name + " " + std::to_string(getuid());
+  const size_t length = key.copy(address.sun_path + 1, sizeof address.sun_path - 1);
+  return static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + length);
+}
+
+// Whether the listening socket at `address` is this user's: another user who took
+// the name first must not keep this user's program from starting. A socket too
+// busy to tell counts as this user's.
+bool HeldByThisUser(const sockaddr_un& address, socklen_t length) {
+  const int probe = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  if (probe < 0) return true;
+  bool ours = true;
+  if (connect(probe, reinterpret_cast<const sockaddr*>(&address), length) == 0) {
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    ours = getsockopt(probe, SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 || peer.uid == getuid();
+  } else {
+    ours = errno == EAGAIN;
+  }
+  close(probe);
+  return ours;
+}
+
 }  // namespace
 
-LinuxInstanceLock::LinuxInstanceLock() {
+LinuxInstanceLock::LinuxInstanceLock() : bySocket_(true) {
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
   if (runtime != nullptr && runtime[0] == '/') places_.push_back({runtime, false});
   places_.push_back({"/tmp/ht40q-updater-" + std::to_string(getuid()), true});
-  std::string state = Utf16ToUtf8(LinuxFiles().LogRoot());
-  state.pop_back();  // the final separator
-  places_.push_back({state, true});
+  std::string state = WideToNative(LinuxFiles().LogRoot());
+  if (!state.empty()) {
+    state.pop_back();  // the final separator
+    places_.push_back({state, true});
+  }
 }
 
 InstanceLock::Result LinuxInstanceLock::Acquire(const WString& name) {
-  const std::string fileName = "/" + Utf16ToUtf8(name) + ".lock";
+  const std::string narrowName = WideToNative(name);
+  bool heldByUser = false;
+  if (bySocket_) {
+    sockaddr_un address;
+    const socklen_t length = SocketAddress(narrowName, address);
+    socket_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (socket_ >= 0 &&
+        (bind(socket_, reinterpret_cast<const sockaddr*>(&address), length) != 0 || listen(socket_, SOMAXCONN) != 0)) {
+      heldByUser = errno == EADDRINUSE && HeldByThisUser(address, length);
+      close(socket_);
+      socket_ = -1;
+    }
+    if (heldByUser) return Result::kAlreadyExists;
+  }
+  const Result file = AcquireFile(narrowName);
+  if (file == Result::kAlreadyExists) Release();
+  if (file == Result::kFailed && socket_ >= 0) return Result::kAcquired;
+  return file;
+}
+
+InstanceLock::Result LinuxInstanceLock::AcquireFile(const std::string& name) {
+  const std::string fileName = "/" + name + ".lock";
   for (const LockPlace& place : places_) {
-    if (place.created && !IsPrivateFolder(place.folder)) LinuxFiles().MakeDirectory(Utf8ToUtf16(place.folder));
+    if (place.created && !IsPrivateFolder(place.folder)) LinuxFiles().MakeDirectory(NativeToWide(place.folder));
     if (!IsPrivateFolder(place.folder)) continue;
     const int fd = open((place.folder + fileName).c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) continue;
@@ -48,6 +102,8 @@ InstanceLock::Result LinuxInstanceLock::Acquire(const WString& name) {
 }
 
 void LinuxInstanceLock::Release() {
+  if (socket_ >= 0) close(socket_);
+  socket_ = -1;
   if (fd_ < 0) return;
   flock(fd_, LOCK_UN);
   close(fd_);

@@ -80,7 +80,8 @@ std::string LinuxTextRenderer::FamilyOf(const WString& fontFile) {
   const std::string path = WideToNative(fontFile);
   struct stat identity {};
   // Not remembered when missing: the file may appear later, and asking again costs one failed stat.
-  if (path.empty() || stat(path.c_str(), &identity) != 0) return kFallbackFamily;
+  // Only a regular file is read: fontconfig would wait forever on a pipe of the font's name.
+  if (path.empty() || stat(path.c_str(), &identity) != 0 || !S_ISREG(identity.st_mode)) return kFallbackFamily;
   const std::pair<unsigned long long, unsigned long long> key{identity.st_dev, identity.st_ino};
   // The process's configuration, which Pango loads anyway: one of our own would read the
   // system's configuration and font caches a second time. Asking the font map for it

@@ -2,10 +2,10 @@
 
 #include <windows.h>
 
+#include <sddl.h>
 #include <shlobj.h>
 
-#include <cstdio>
-
+#include "platform/win32/regular_file.h"
 #include "platform/win32/wide.h"
 
 WString Win32Files::ModulePath() {
@@ -41,25 +41,76 @@ bool Win32Files::IsDirectory(const WString& path) {
   return (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-bool Win32Files::MakeDirectory(const WString& path) { return CreateDirectoryW(ToWide(path).c_str(), nullptr) != FALSE; }
-
-bool Win32Files::AppendLine(const WString& path, const std::string& bytes) {
-  FILE* file = _wfopen(ToWide(path).c_str(), L"a");
-  if (file == nullptr) return false;
-  const bool written =
-      std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() && std::fputc('\n', file) != EOF;
-  return std::fclose(file) == 0 && written;
+bool Win32Files::MakeDirectory(const WString& path) {
+  // SYSTEM and Administrators: everything. Every signed-in user: list the folder
+  // and add files, nothing of another user's files; what a user adds is its own
+  // (creator owner). Protected: nothing is inherited from the drive's root, where
+  // every user may modify every file.
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(
+          L"D:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)(A;;0x1000A3;;;AU)(A;OICIIO;FA;;;CO)", SDDL_REVISION_1, &descriptor,
+          nullptr))
+    return false;
+  SECURITY_ATTRIBUTES attributes{sizeof attributes, descriptor, FALSE};
+  const bool made = CreateDirectoryW(ToWide(path).c_str(), &attributes) != FALSE;
+  LocalFree(descriptor);
+  return made;
 }
 
-std::optional<std::string> Win32Files::ReadWholeFile(const WString& path) {
-  FILE* file = _wfopen(ToWide(path).c_str(), L"rb");
-  if (file == nullptr) return std::nullopt;
-  std::string content;
-  char buffer[65536];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) content.append(buffer, n);
-  std::fclose(file);
-  return content;
+bool Win32Files::AppendLine(const WString& path, const std::string& bytes) {
+  const std::wstring file = ToWide(path);
+  // A folder that is a junction or a link would lead the line wherever whoever made it chose.
+  const size_t separator = file.rfind(L'\\');
+  const DWORD folder =
+      separator == std::wstring::npos ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(file.substr(0, separator).c_str());
+  if (folder == INVALID_FILE_ATTRIBUTES || (folder & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ||
+      (folder & FILE_ATTRIBUTE_DIRECTORY) == 0)
+    return false;
+  // Append-only: every write lands at the end, also with another copy writing.
+  HANDLE handle = CreateFileW(file.c_str(), FILE_APPEND_DATA | FILE_READ_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return false;
+  // Checked by handle: a link of any kind, or a second name of another user's file, is left alone.
+  BY_HANDLE_FILE_INFORMATION info{};
+  LARGE_INTEGER size{};
+  const bool usable = GetFileType(handle) == FILE_TYPE_DISK && GetFileInformationByHandle(handle, &info) &&
+                      (info.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) == 0 &&
+                      info.nNumberOfLinks == 1 && GetFileSizeEx(handle, &size);
+  std::string line;
+  for (char c : bytes + "\n") {
+    if (c == '\n') line += '\r';
+    line += c;
+  }
+  // A last line left without its end (a program killed while writing it) ends before this one.
+  LARGE_INTEGER lastByte{};
+  lastByte.QuadPart = size.QuadPart - 1;
+  char last = '\n';
+  DWORD read = 0;
+  if (usable && size.QuadPart > 0 && SetFilePointerEx(handle, lastByte, nullptr, FILE_BEGIN) &&
+      ReadFile(handle, &last, 1, &read, nullptr) && read == 1 && last != '\n')
+    line.insert(0, "\r\n");
+  DWORD written = 0;
+  const bool whole = usable && WriteFile(handle, line.data(), static_cast<DWORD>(line.size()), &written, nullptr) &&
+                     written == line.size();
+  CloseHandle(handle);
+  return whole;
+}
+
+uint64_t Win32Files::FileSize(const WString& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  if (!GetFileAttributesExW(ToWide(path).c_str(), GetFileExInfoStandard, &data) ||
+      (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+    return 0;
+  return uint64_t{data.nFileSizeHigh} << 32 | data.nFileSizeLow;
+}
+
+bool Win32Files::RenameOver(const WString& from, const WString& to) {
+  return MoveFileExW(ToWide(from).c_str(), ToWide(to).c_str(), MOVEFILE_REPLACE_EXISTING) != FALSE;
+}
+
+std::optional<std::string> Win32Files::ReadWholeFile(const WString& path, size_t limit) {
+  // Shared as the system's profile reader shares it: an editor may hold the skin file open.
+  return ReadRegularFile(path, limit, FILE_SHARE_READ | FILE_SHARE_WRITE);
 }
 
 bool Win32Files::IsReadableFile(const WString& path) {

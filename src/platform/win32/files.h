@@ -13,10 +13,15 @@ class Win32Files : public Files {
   // What a file search finds, as Windows' own search reports it.
   bool Exists(const WString& path) override;
   bool IsDirectory(const WString& path) override;
+  // The one folder made is the log's, C:\LOG, which every user of the machine
+  // shares: made with an access list of its own (see files.cpp).
   bool MakeDirectory(const WString& path) override;
   // Text mode: every line feed, the message's own included, is written as CR LF.
+  // Only into a file on disk with one name, not a link, in a folder that is no link.
   bool AppendLine(const WString& path, const std::string& bytes) override;
-  std::optional<std::string> ReadWholeFile(const WString& path) override;
+  uint64_t FileSize(const WString& path) override;
+  bool RenameOver(const WString& from, const WString& to) override;
+  std::optional<std::string> ReadWholeFile(const WString& path, size_t limit) override;
   bool IsReadableFile(const WString& path) override;
   WString DesktopFolder() override;
 };

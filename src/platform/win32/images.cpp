@@ -8,13 +8,16 @@
 #include <olectl.h>
 
 #include <cstring>
+#include <optional>
+#include <string>
 
-#include "platform/win32/wide.h"
+#include "platform/picture_header.h"
+#include "platform/win32/regular_file.h"
 
 namespace {
 
 constexpr int kLargestSide = 8192;
-constexpr DWORD kLargestFile = DWORD{256} << 20;
+constexpr size_t kLargestFile = size_t{256} << 20;
 
 bool SaneSize(long long width, long long height) {
   return width > 0 && height > 0 && width <= kLargestSide && height <= kLargestSide;
@@ -42,36 +45,40 @@ Picture FromBitmapHandle(HBITMAP handle) {
   return picture;
 }
 
-// The whole file in movable global memory, or nullptr.
-HGLOBAL ReadIntoGlobal(const WString& path, DWORD& size) {
-  HANDLE file = CreateFileW(ToWide(path).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return nullptr;
-  size = GetFileSize(file, nullptr);
-  HGLOBAL memory = nullptr;
-  if (size != INVALID_FILE_SIZE && size > 0 && size <= kLargestFile) memory = GlobalAlloc(GMEM_MOVEABLE, size);
-  if (memory != nullptr) {
-    void* bytes = GlobalLock(memory);
-    DWORD read = 0;
-    const bool whole = bytes != nullptr && ReadFile(file, bytes, size, &read, nullptr) && read == size;
-    GlobalUnlock(memory);
-    if (!whole) memory = GlobalFree(memory);  // GlobalFree gives nullptr on success
-  }
-  CloseHandle(file);
-  return memory;
+// The file's bytes when a decoder may have them: a file on disk, not cut off,
+// and of a sane size where its header tells the size. Decoders allocate the
+// whole picture before they look at its size.
+std::optional<std::string> ReadPictureFile(const WString& path, DWORD shareMode) {
+  std::optional<std::string> bytes = ReadRegularFile(path, kLargestFile, shareMode);
+  if (!bytes || bytes->empty()) return std::nullopt;
+  const PictureHeader header = ReadPictureHeader(*bytes);
+  if (!header.whole || (header.format != PictureFormat::kUnknown && !SaneSize(header.width, header.height)))
+    return std::nullopt;
+  return bytes;
 }
 
-Picture DecodeWithOle(const WString& path) {
-  DWORD size = 0;
-  HGLOBAL memory = ReadIntoGlobal(path, size);
-  if (memory == nullptr) return Picture();
+// A stream over a copy of `bytes` in movable global memory, which the stream
+// frees when it is released; nullptr on failure.
+IStream* StreamOver(const std::string& bytes) {
+  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
+  if (memory == nullptr) return nullptr;
+  void* target = GlobalLock(memory);
+  if (target != nullptr) std::memcpy(target, bytes.data(), bytes.size());
+  GlobalUnlock(memory);
   IStream* stream = nullptr;
-  if (CreateStreamOnHGlobal(memory, TRUE, &stream) != S_OK) {
+  if (target == nullptr || CreateStreamOnHGlobal(memory, TRUE, &stream) != S_OK) {
     GlobalFree(memory);
-    return Picture();
+    return nullptr;
   }
+  return stream;
+}
+
+Picture DecodeWithOle(const std::string& bytes) {
+  IStream* stream = StreamOver(bytes);
+  if (stream == nullptr) return Picture();
   IPicture* loaded = nullptr;
   const HRESULT result =
-      OleLoadPicture(stream, static_cast<LONG>(size), FALSE, IID_IPicture, reinterpret_cast<void**>(&loaded));
+      OleLoadPicture(stream, static_cast<LONG>(bytes.size()), FALSE, IID_IPicture, reinterpret_cast<void**>(&loaded));
   stream->Release();
   if (FAILED(result) || loaded == nullptr) return Picture();
   Picture picture;
@@ -83,27 +90,40 @@ Picture DecodeWithOle(const WString& path) {
   return picture;
 }
 
-}  // namespace
-
-Picture Win32ImageDecoder::DecodePicture(const WString& path) {
-  // GDI+ reads the header here; the pixels are decoded when they are locked.
-  Gdiplus::Bitmap bitmap(ToWide(path).c_str());
-  if (bitmap.GetLastStatus() != Gdiplus::Ok) return Picture();
-  const int width = static_cast<int>(bitmap.GetWidth());
-  const int height = static_cast<int>(bitmap.GetHeight());
-  if (!SaneSize(width, height)) return Picture();
-  Gdiplus::Rect area(0, 0, width, height);
-  Gdiplus::BitmapData data{};
-  if (bitmap.LockBits(&area, Gdiplus::ImageLockModeRead, PixelFormat32bppARGB, &data) != Gdiplus::Ok) return Picture();
-  Picture picture(width, height);
-  for (int y = 0; y < height; ++y)
-    std::memcpy(picture.Row(y), static_cast<const uint8_t*>(data.Scan0) + static_cast<ptrdiff_t>(y) * data.Stride,
-                static_cast<size_t>(picture.Stride()));
-  bitmap.UnlockBits(&data);
+Picture DecodeWithGdiplus(const std::string& bytes) {
+  IStream* stream = StreamOver(bytes);
+  if (stream == nullptr) return Picture();
+  Picture picture;
+  {
+    Gdiplus::Bitmap bitmap(stream);
+    const int width = static_cast<int>(bitmap.GetWidth());
+    const int height = static_cast<int>(bitmap.GetHeight());
+    Gdiplus::Rect area(0, 0, width, height);
+    Gdiplus::BitmapData data{};
+    if (bitmap.GetLastStatus() == Gdiplus::Ok && SaneSize(width, height) &&
+        bitmap.LockBits(&area, Gdiplus::ImageLockModeRead, PixelFormat32bppARGB, &data) == Gdiplus::Ok) {
+      picture = Picture(width, height);
+      for (int y = 0; y < height; ++y)
+        std::memcpy(picture.Row(y), static_cast<const uint8_t*>(data.Scan0) + static_cast<ptrdiff_t>(y) * data.Stride,
+                    static_cast<size_t>(picture.Stride()));
+      bitmap.UnlockBits(&data);
+    }
+  }
+  stream->Release();
   return picture;
 }
 
+}  // namespace
+
+Picture Win32ImageDecoder::DecodePicture(const WString& path) {
+  const std::optional<std::string> bytes = ReadPictureFile(path, FILE_SHARE_READ);
+  return bytes ? DecodeWithGdiplus(*bytes) : Picture();
+}
+
 Picture Win32ImageDecoder::DecodeBackground(const WString& path) {
-  Picture picture = DecodeWithOle(path);
-  return picture.IsEmpty() ? DecodePicture(path) : picture;
+  // Read unshared, as the background always was.
+  const std::optional<std::string> bytes = ReadPictureFile(path, 0);
+  if (!bytes) return Picture();
+  Picture picture = DecodeWithOle(*bytes);
+  return picture.IsEmpty() ? DecodeWithGdiplus(*bytes) : picture;
 }

@@ -4,8 +4,10 @@
 
 // Pictures through GDI+; the background through OLE picture loading, with GDI+
 // taking over when OLE cannot read the file (PNG on Windows). Both give straight
-// BGRA; a picture from OLE is opaque. Anything larger than 8192 x 8192 is refused
-// before its pixels are copied, and a file over 256 MiB before it is read.
+// BGRA; a picture from OLE is opaque. Only a file on disk of at most 256 MiB is
+// read, and it is read before any decoder sees it: a file cut off before its end
+// is refused, and so is anything larger than 8192 x 8192, from its header where
+// the format is one of picture_header.h's, else before its pixels are copied.
 class Win32ImageDecoder : public ImageDecoder {
  public:
   Picture DecodePicture(const WString& path) override;

@@ -7,7 +7,9 @@
 LibraryLoader::Handle Win32LibraryLoader::Load(const WString& path) {
   // A bare name would be looked for on the search path; only full paths are loaded.
   if (path.find(u'\\') == WString::npos && path.find(u'/') == WString::npos) return nullptr;
-  return LoadLibraryW(ToWide(path).c_str());
+  // The library's own imports: beside it (a presence library may bring its own),
+  // then the system folder; never the current folder or the search path.
+  return LoadLibraryExW(ToWide(path).c_str(), nullptr, LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32);
 }
 
 void* Win32LibraryLoader::FindExport(Handle library, const char* name) {

@@ -20,6 +20,11 @@
 #include "platform/win32/window.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
+  // System libraries come from the system folder only, never from the program's
+  // folder (a downloads folder, where anything may lie beside the program). Every
+  // system library not loaded with the program itself is loaded later, by the
+  // delay-load helper, under this rule.
+  SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
   Win32WindowHost window(instance);
   Win32Clock clock;
   Win32Files files;

@@ -25,7 +25,8 @@ WString DiagnosticLog::OldFilePath() const {
   return path.empty() ? WString() : path + u".old";
 }
 
-void DiagnosticLog::Write(WString message) {
+// The message is taken by value, as every caller hands over a line of its own making.
+void DiagnosticLog::Write(WString message) {  // NOLINT(performance-unnecessary-value-param)
   Writer& writer = *writer_;
   WString line = FormatLine(writer.clock.LocalTime(), message);
   // The conversion stops at the first terminator, as a C string would.

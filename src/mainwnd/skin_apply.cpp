@@ -98,7 +98,7 @@ void CNuvexDlg::BuildSkinButton(CPngListBtn& button, const SkinControl& entry, P
     loadPictures(cache);
   button.SetCaptionText(
       {[this](Picture& target, const Rect& rect, int fontSize, uint32_t colorRef, const WString& text) {
-         skinPainter_.DrawListButtonText(target, rect, fontSize, colorRef, text);
+         skinPainter_.DrawListButtonText(target, rect, static_cast<float>(fontSize), colorRef, text);
        },
        MeasureInFace(platform_.text, values_.skinFontName)});
   button.fontHeight = 15;

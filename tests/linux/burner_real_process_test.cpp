@@ -13,6 +13,7 @@
 #include <sstream>
 #include <thread>
 
+#include "burner_verdict_cases.h"
 #include "platform/fake/platform.h"
 #include "platform/linux/codepage.h"
 #include "platform/linux/files.h"
@@ -95,33 +96,9 @@ TEST_F(RealBurner, EmptyAndKeptTextsArePublished) {
   }
 }
 
-struct VerdictCase {
-  const char* script;
-  std::optional<FailureCause> failure;  // nullopt: the update succeeds
-  const char* detail;
-};
-
 // The whole verdict on real processes: exit code 0 and no error word is the only success.
 TEST_F(RealBurner, OnlyACleanExitWithoutAnErrorWordSucceeds) {
-  const VerdictCase cases[] = {
-      {"text=Burn OK\\r\\n\n", std::nullopt, ""},
-      {"", std::nullopt, ""},
-      {"text=Error: device did not answer\n", FailureCause::kBurnerErrorWord, ""},
-      {"text=Could not find the device\n", FailureCause::kBurnerErrorWord, ""},
-      {"text=Traceback\\nAssertionError\n", FailureCause::kBurnerErrorWord, ""},
-      // An error word after a zero byte still counts.
-      {"text=Writing block 1\\0Error: write failed\n", FailureCause::kBurnerErrorWord, ""},
-      // The error words decide first, whatever the exit code.
-      {"text=Error: x\nexit=3\n", FailureCause::kBurnerErrorWord, ""},
-      {"exit=1\n", FailureCause::kBurnerExitCode, "1"},
-      {"text=Traceback (most recent call last):\\nException: device busy\\n\nexit=1\n", FailureCause::kBurnerExitCode,
-       "1"},
-      {"text=ERROR: flash write failed\nexit=2\n", FailureCause::kBurnerExitCode, "2"},
-      {"exit=139\n", FailureCause::kBurnerExitCode, "139"},
-      {"exit=255\n", FailureCause::kBurnerExitCode, "255"},
-      {"text=Burning 40%\ndies=1\n", FailureCause::kBurnerEndedAbnormally, ""},
-  };
-  for (const auto& c : cases) {
+  for (const auto& c : kVerdictCases) {
     SCOPED_TRACE(c.script);
     Script(c.script);
     BurnerRunner runner(processes_, codepage_, log_, values_, Utf8ToUtf16(folder_));

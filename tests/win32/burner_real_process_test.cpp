@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "../linux/burner_verdict_cases.h"
 #include "platform/fake/platform.h"
 #include "platform/win32/codepage.h"
 #include "platform/win32/process.h"
@@ -93,30 +94,9 @@ TEST_F(RealBurner, EndlessOutputIsBounded) {
   EXPECT_LT(memory.PeakWorkingSetSize, 100u * 1024 * 1024);
 }
 
-struct VerdictCase {
-  const char* script;
-  std::optional<FailureCause> failure;  // nullopt: the update succeeds
-  const char* detail;
-};
-
 // The whole verdict on real processes: exit code 0 and no error word is the only success.
 TEST_F(RealBurner, OnlyACleanExitWithoutAnErrorWordSucceeds) {
-  const VerdictCase cases[] = {
-      {"text=Burn OK\\r\\n\n", std::nullopt, ""},
-      {"", std::nullopt, ""},
-      {"text=Error: device did not answer\n", FailureCause::kBurnerErrorWord, ""},
-      {"text=Could not find the device\n", FailureCause::kBurnerErrorWord, ""},
-      {"text=Traceback\\nAssertionError\n", FailureCause::kBurnerErrorWord, ""},
-      {"text=Writing block 1\\0Error: write failed\n", FailureCause::kBurnerErrorWord, ""},
-      {"text=Error: x\nexit=3\n", FailureCause::kBurnerErrorWord, ""},
-      {"exit=1\n", FailureCause::kBurnerExitCode, "1"},
-      {"text=Exception: device busy\\n\nexit=1\n", FailureCause::kBurnerExitCode, "1"},
-      {"text=ERROR: flash write failed\nexit=2\n", FailureCause::kBurnerExitCode, "2"},
-      {"exit=139\n", FailureCause::kBurnerExitCode, "139"},
-      {"exit=255\n", FailureCause::kBurnerExitCode, "255"},
-      {"text=Burning 40%\ndies=1\n", FailureCause::kBurnerEndedAbnormally, ""},
-  };
-  for (const auto& c : cases) {
+  for (const auto& c : kVerdictCases) {
     SCOPED_TRACE(c.script);
     Script(c.script);
     BurnerRunner runner(processes_, codepage_, log_, values_, ModuleDirectory());

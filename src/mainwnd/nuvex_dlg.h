@@ -76,11 +76,6 @@ class CNuvexDlg : public WindowEvents, private ControlOwner, private UpdateView 
 
   // Skin.
   void LoadSkin();
-  // `cache` holds the pictures the skin load has already decoded. With `later`, the
-  // control's state pictures are decoded by LoadLaterPictures instead.
-  void BuildSkinButton(CPngListBtn& button, const SkinControl& entry, PictureCache& cache, bool later);
-  void BuildSkinSlider(CPngHSliderBar& slider, const SkinControl& entry, int minimum, int maximum, PictureCache& cache,
-                       bool later);
   // Decodes the pictures of the controls the main page does not show; they are
   // needed once another page shows, and start-up does without them.
   void LoadLaterPictures();
@@ -147,6 +142,11 @@ class CNuvexDlg : public WindowEvents, private ControlOwner, private UpdateView 
   void SetProgressPos(int value);
 
   WString SkinsFolder() const;
+  // `cache` holds the pictures the skin load has already decoded. With `later`, the
+  // control's state pictures are decoded by LoadLaterPictures instead.
+  void BuildSkinButton(CPngListBtn& button, const SkinControl& entry, PictureCache& cache, bool later);
+  void BuildSkinSlider(CPngHSliderBar& slider, const SkinControl& entry, int minimum, int maximum, PictureCache& cache,
+                       bool later);
 
   // What a poll's worker shares with the dialog: the dialog while it lives, so a
   // result that arrives after the dialog has gone is dropped.

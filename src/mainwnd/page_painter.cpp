@@ -45,6 +45,12 @@ const Picture& CNuvexDlg::BackgroundAt(const DeviceScale& scale) {
   if (deviceBackgroundFactor_ == scale.factor) return deviceBackground_;
   Picture source;
   if (scale.WantsHiRes()) skinPainter_.LoadBackgroundPicture(HiResPath(backgroundPath_), source);
+  // A twin of another size would be stretched: the background is scaled instead.
+  if (!source.IsEmpty() && !IsTwinOf(source, background_)) {
+    skinPainter_.Report(HiResPath(backgroundPath_) + u" is not twice the size of " + backgroundPath_ +
+                        u" and is not used");
+    source = Picture();
+  }
   if (source.IsEmpty()) source = background_;
   deviceBackground_ = Picture(scale.ToDevice(background_.Width()), scale.ToDevice(background_.Height()));
   BlendScaled(deviceBackground_, Rect{0, 0, deviceBackground_.Width(), deviceBackground_.Height()}, source);

@@ -124,7 +124,8 @@ TEST_F(ScaledPaint, PicturesAtTwiceTheDensityAreUsedAboveOneAndAHalf) {
 TEST_F(ScaledPaint, TwinsNotTwiceTheSizeOfTheirPicturesAreNotUsed) {
   AddHiResTwins();
   for (const auto& [name, picture] : {std::pair<WString, Picture>{u"logo@2x.png", Blue(50, 56, 100)},
-                                      std::pair<WString, Picture>{u"button_normal@2x.png", Blue(16, 8, 100)}})
+                                      std::pair<WString, Picture>{u"button_normal@2x.png", Blue(16, 8, 100)},
+                                      std::pair<WString, Picture>{u"background@2x.png", Blue(1000, 800, 50)}})
     fake_.images.AddPicture(fake_skin::kSkins + name, picture);
   const DeviceScale scale{2.0};
   CNuvexDlg dialog(fake_.platform, values_, log_, [] {});
@@ -134,12 +135,14 @@ TEST_F(ScaledPaint, TwinsNotTwiceTheSizeOfTheirPicturesAreNotUsed) {
   const Picture frame = PaintWhole(dialog, scale);
   EXPECT_EQ(At(frame, 2 * 28, 2 * 24)[0], 200);             // the logo
   EXPECT_EQ(At(frame, 2 * 444 + 3, 2 * 306 + 14)[0], 200);  // the Next button's face, low in its 8 x 8
-  EXPECT_EQ(At(frame, 2 * 300, 2 * 300)[0], 50);            // the background's twin is right
+  EXPECT_EQ(At(frame, 2 * 300, 2 * 300)[0], 0);             // the background itself, scaled
   const std::string skins = Utf16ToUtf8(fake_skin::kSkins);
   std::vector<std::string> named;
   for (const std::string& message : LogMessages(fake_.files))
     if (message.find("twice") != std::string::npos) named.push_back(message);
   EXPECT_EQ(named, (std::vector<std::string>{
+                       "Skin: " + skins + "background@2x.png is not twice the size of " + skins +
+                           "background.png and is not used",
                        "Skin: " + skins + "button_normal@2x.png is not twice the size of " + skins +
                            "button_normal.png and is not used",
                        "Skin: " + skins + "logo@2x.png is not twice the size of " + skins + "logo.png and is not used",

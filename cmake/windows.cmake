@@ -41,9 +41,15 @@ set_target_properties(HT40QUpdater PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${STAGE_D
 # every start; it is kept beside the build in HT40QUpdater.exe.debug, which the
 # executable names for debuggers.
 set(PROGRAM_DEBUG_FILE ${CMAKE_BINARY_DIR}/HT40QUpdater.exe.debug)
+# objcopy stamps the PE files it writes with the time of the build unless
+# SOURCE_DATE_EPOCH names one: 0, as the linker's --no-insert-timestamp leaves the
+# executable, so that the debug file (and the link's checksum of it) are the same
+# bytes in every build.
 add_custom_command(TARGET HT40QUpdater POST_BUILD
-  COMMAND ${CMAKE_OBJCOPY} --only-keep-debug $<TARGET_FILE:HT40QUpdater> ${PROGRAM_DEBUG_FILE}
-  COMMAND ${CMAKE_OBJCOPY} --strip-debug --add-gnu-debuglink=${PROGRAM_DEBUG_FILE} $<TARGET_FILE:HT40QUpdater>
+  COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=0
+          ${CMAKE_OBJCOPY} --only-keep-debug $<TARGET_FILE:HT40QUpdater> ${PROGRAM_DEBUG_FILE}
+  COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=0
+          ${CMAKE_OBJCOPY} --strip-debug --add-gnu-debuglink=${PROGRAM_DEBUG_FILE} $<TARGET_FILE:HT40QUpdater>
   BYPRODUCTS ${PROGRAM_DEBUG_FILE}
   VERBATIM)
 include(cmake/stage.cmake)

@@ -117,4 +117,10 @@ class WindowHost {
   // Tells assistive technology that the described content changed; the backend
   // asks WindowEvents::DescribeAccessible again when a reader wants it.
   virtual void NotifyAccessible(AccessibleChange change, int id) = 0;
+  // Readers speak `text` now, politely, without moving the focus: a new page, a
+  // device found or lost, the progress, the result.
+  virtual void Announce(const WString& text) = 0;
+  // The window's name for readers: the title the page draws, where the window's
+  // caption is the program's fixed name.
+  virtual void SetAccessibleName(const WString& name) = 0;
 };

@@ -73,10 +73,12 @@ Picture FakeWindowHost::Paint() {
 
 void FakeWindowHost::ShowMessage(const WString& text, const WString& caption, MessageIcon icon) {
   messages_.push_back({text, caption, icon});
+  if (whileSystemDialog_) whileSystemDialog_();
 }
 
 WString FakeWindowHost::OpenFileDialog(const FileDialogOptions& options) {
   fileDialogs_.push_back(options);
+  if (whileSystemDialog_) whileSystemDialog_();
   if (fileAnswers_.empty()) return WString();
   WString answer = fileAnswers_.front();
   fileAnswers_.pop_front();

@@ -56,6 +56,8 @@ class FakeWindowHost : public WindowHost {
   void ShowMessage(const WString& text, const WString& caption, MessageIcon icon) override;
   WString OpenFileDialog(const FileDialogOptions& options) override;
   void NotifyAccessible(AccessibleChange change, int id) override { accessibleNotices_.push_back({change, id}); }
+  void Announce(const WString& text) override { announcements_.push_back(text); }
+  void SetAccessibleName(const WString& name) override { accessibleName_ = name; }
 
   // Test side.
   WindowEvents* Events() const { return events_; }
@@ -95,6 +97,9 @@ class FakeWindowHost : public WindowHost {
   const std::vector<ShownMessage>& Messages() const { return messages_; }
 
   std::vector<FileDialogOptions>& FileDialogs() { return fileDialogs_; }
+  // Runs while each message box or file dialog is open, as a reader's call or a
+  // timer handled by the dialog's own loop would.
+  void WhileSystemDialogOpen(std::function<void()> run) { whileSystemDialog_ = std::move(run); }
   // Answers of the file dialog, used in order; the dialog is cancelled when none is left.
   std::deque<WString>& FileDialogAnswers() { return fileAnswers_; }
 
@@ -103,6 +108,9 @@ class FakeWindowHost : public WindowHost {
     int id;
   };
   std::vector<AccessibleNotice>& AccessibleNotices() { return accessibleNotices_; }
+  // What readers were told to speak, in order.
+  std::vector<WString>& Announcements() { return announcements_; }
+  const WString& AccessibleName() const { return accessibleName_; }
 
  private:
   void Record(const std::string& call) { calls_.push_back(call); }
@@ -129,5 +137,8 @@ class FakeWindowHost : public WindowHost {
   std::vector<ShownMessage> messages_;
   std::vector<FileDialogOptions> fileDialogs_;
   std::vector<AccessibleNotice> accessibleNotices_;
+  std::vector<WString> announcements_;
+  WString accessibleName_;
   std::deque<WString> fileAnswers_;
+  std::function<void()> whileSystemDialog_;
 };

@@ -171,7 +171,9 @@ static const gchar* updater_button_node_get_name(AtkAction*, gint index) { retur
 
 static gboolean updater_button_node_do_action(AtkAction* action, gint index) {
   UpdaterNode* node = AsNode(action);
-  if (index != 0 || node->gone || node->nodes == nullptr) return FALSE;
+  const AccessibleNode* data = NodeData(action);
+  // A disabled button, as every button behind a system dialog, cannot be pressed.
+  if (index != 0 || data == nullptr || !data->enabled) return FALSE;
   node->nodes->Invoke(node->id);
   return TRUE;
 }
@@ -328,7 +330,10 @@ void AtkNodes::SetMinimized(bool minimized) {
 AtkObject* AtkNodes::FocusedObject() const {
   const auto found =
       std::find_if(nodes_.begin(), nodes_.end(), [](const AccessibleNode& node) { return node.focused; });
-  return found == nodes_.end() ? nullptr : objects_.at(found->id);
+  if (found == nodes_.end()) return nullptr;
+  // Asked by readers while a refresh adds nodes: a node's object may not be made yet.
+  const auto object = objects_.find(found->id);
+  return object == objects_.end() ? nullptr : object->second;
 }
 
 void AtkNodes::PassFocus() {

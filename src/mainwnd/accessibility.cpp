@@ -157,9 +157,13 @@ void CNuvexDlg::TellReadersTheFocus() {
 void CNuvexDlg::PageContentChanged() { platform_.window.NotifyAccessible(AccessibleChange::kStructure, 0); }
 
 void CNuvexDlg::SetProgressPos(int value) {
+  const int before = progressBar_.Pos();
   progressBar_.SetPos(value);
   platform_.window.Invalidate(progressBar_.WindowRect());
-  platform_.window.NotifyAccessible(AccessibleChange::kValue, AccessibleId(&progressBar_));
+  // Readers are told a tenth at a time: an event for every 50 ms step floods
+  // their event queues, and a busy reader then drops what it was told to say.
+  if (value / 10 != before / 10)
+    platform_.window.NotifyAccessible(AccessibleChange::kValue, AccessibleId(&progressBar_));
 }
 
 void CNuvexDlg::FocusOnPage() {

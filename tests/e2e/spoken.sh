@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # What a blind owner hears: the real Orca, in a session of its own, follows a
-# whole dongle update done by keyboard alone on an emulated dongle, and a failed
-# one; Orca's debug log records a "SPEECH OUTPUT" line for everything it says.
+# whole dongle update done by keyboard alone on an emulated dongle, a failed
+# one, the dongle unplugged and the headset plugged; Orca's debug log records a
+# "SPEECH OUTPUT" line for everything it says.
 # The checks hold the texts that matter (page headings, the device, the
 # progress, the result), not Orca's own wording around them.
 # Usage: spoken.sh linux PATH_TO_STAGED_EXECUTABLE
@@ -29,10 +30,11 @@ mark=0
 set_mark() { mark=$(grep -c "SPEECH OUTPUT" "$spoken_log"); }
 # An utterance of several lines counts by its first.
 spoken() { grep -o "SPEECH OUTPUT: '[^']*" "$spoken_log" | tail -n +$((mark + 1)) | sed -e "s/^SPEECH OUTPUT: '//"; }
-# Waits until Orca has said each given text (in any utterance since the mark).
+# Waits (up to a minute: Orca is slow on a busy machine) until Orca has said
+# each given text, in any utterance since the mark.
 heard() {
   local text
-  for _ in $(seq 1 100); do
+  for _ in $(seq 1 600); do
     local all=1
     for text in "$@"; do spoken | grep -qF -- "$text" || all=0; done
     [ $all = 1 ] && return 0
@@ -104,6 +106,11 @@ heard "Welcome!" || fail "the main page was not spoken after the failure box"
 set_mark
 plug none
 heard "USB Dongle" "Disconnected" || fail "the lost dongle was not spoken"
+
+# The headset is told with the version it reports.
+set_mark
+plug headset
+heard "Headset" "Connected" "v2.0.9.3" || fail "the headset found was not spoken"
 
 close_program
 echo "spoken ($E2E_MODE): passed"

@@ -300,8 +300,9 @@ TEST_F(KeyboardAccess, NoticesFollowFocusPageAndProgress) {
 
     notices.clear();
     dialog.OnCommand(0, &dialog.UpdateButton());
-    ASSERT_TRUE(AdvanceUntil([&] { return dialog.UpdateProgress() >= 5; }, 5000));
-    EXPECT_GE(Notices(AccessibleChange::kValue, kProgressId), 4u);
+    ASSERT_TRUE(AdvanceUntil([&] { return dialog.UpdateProgress() >= 35; }, 10000));
+    // A tenth at a time: 10, 20 and 30.
+    EXPECT_EQ(Notices(AccessibleChange::kValue, kProgressId), 3u);
     ASSERT_TRUE(AdvanceUntil([&] { return dialog.Page() == PGSUCCESS; }, 20000));
     EXPECT_EQ(notices.back().change, AccessibleChange::kStructure);
     EXPECT_EQ(Notices(AccessibleChange::kFocus, kDoneId), 1u);

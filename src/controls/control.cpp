@@ -20,6 +20,7 @@ void Control::MoveWindow(const Rect& rect) {
 void Control::ShowWindow(bool visible) {
   if (visible == visible_) return;
   visible_ = visible;
+  if (!visible && layer_ != nullptr && layer_->Focus() == this) layer_->SetFocus(nullptr);
   Invalidate();
   if (layer_ != nullptr) layer_->ControlChanged(*this);
 }

@@ -23,7 +23,8 @@ class Control {
   // Repaints the old and the new area when the rectangle changes.
   void MoveWindow(const Rect& rect);
   bool IsVisible() const { return visible_; }
-  // Repaints the area when the flag changes, and tells the owner.
+  // Repaints the area when the flag changes, and tells the owner. A hidden
+  // control gives up the keyboard focus.
   void ShowWindow(bool visible);
   bool IsEnabled() const { return enabled_; }
   // On a change: a disabled control loses the focus and the pointer capture,
@@ -53,6 +54,8 @@ class Control {
   // The control no longer holds the pointer capture (released or taken away).
   virtual void OnCaptureChanged() {}
   virtual void OnEnable(bool /*enabled*/) {}
+  // Whether Tab stops on the control; one that only shows something is passed over.
+  virtual bool IsTabStop() const { return true; }
 
   // Null while the control belongs to no layer.
   ControlLayer* Layer() const { return layer_; }

@@ -20,6 +20,8 @@ bool ControlLayer::TakesInput(const Control* control) {
   return control != nullptr && control->IsVisible() && control->IsEnabled();
 }
 
+bool ControlLayer::TakesFocus(const Control* control) { return TakesInput(control) && control->IsTabStop(); }
+
 ControlLayer::~ControlLayer() {
   for (Control* control : controls_) control->layer_ = nullptr;
 }
@@ -105,7 +107,7 @@ bool ControlLayer::OnKey(const KeyEvent& key) {
   return true;
 }
 
-// From a focused control that has since been hidden, the move goes on from its place in the order.
+// From no focus, Tab starts at the first tab stop and Shift+Tab at the last.
 void ControlLayer::MoveFocus(bool forward) {
   const int count = static_cast<int>(controls_.size());
   const auto current = std::find(controls_.begin(), controls_.end(), focus_);
@@ -116,7 +118,7 @@ void ControlLayer::MoveFocus(bool forward) {
       index = forward ? step - 1 : count - step;
     else
       index = ((from + (forward ? step : -step)) % count + count) % count;
-    if (TakesInput(controls_[index])) {
+    if (TakesFocus(controls_[index])) {
       SetFocus(controls_[index]);
       return;
     }
@@ -134,18 +136,18 @@ void ControlLayer::Press(Control& control) {
   control.OnSpaceUp();
 }
 
-void ControlLayer::FocusOrKeep(Control& control) {
+void ControlLayer::FocusOrKeep(Control* control) {
   if (ProgramActive())
-    SetFocus(&control);
+    SetFocus(control);
   else
-    savedFocus_ = &control;
+    savedFocus_ = control;
 }
 
 void ControlLayer::OnActivate(bool active) {
   if (active) {
     Control* saved = savedFocus_;
     savedFocus_ = nullptr;
-    if (focus_ == nullptr && TakesInput(saved)) SetFocus(saved);
+    if (focus_ == nullptr && TakesFocus(saved)) SetFocus(saved);
     return;
   }
   if (focus_ != nullptr) {

@@ -48,13 +48,15 @@ class ControlLayer {
 
   // In the order they were added: the tab order.
   const std::vector<Control*>& Controls() const { return controls_; }
-  // Visible and enabled: the control can take the focus and the pointer's input.
+  // Visible and enabled: the control can take the pointer's input and a reader's press.
   static bool TakesInput(const Control* control);
+  // And a tab stop: the control can hold the keyboard focus.
+  static bool TakesFocus(const Control* control);
   // Space's press and release on `control`, wherever the focus is.
   void Press(Control& control);
-  // The focus moves to `control`; while the program is inactive, it is kept for
-  // when the program is activated again.
-  void FocusOrKeep(Control& control);
+  // The focus moves to `control` (null: to the window itself); while the program
+  // is inactive, it is kept for when the program is activated again.
+  void FocusOrKeep(Control* control);
 
   // For the controls.
   Control* Capture() const { return capture_; }
@@ -62,6 +64,8 @@ class ControlLayer {
   // Releases the capture whoever holds it.
   void ReleaseCapture();
   Control* Focus() const { return focus_; }
+  // The focus, or while the program is inactive the focus kept for its return.
+  Control* ChosenFocus() const { return focus_ != nullptr ? focus_ : savedFocus_; }
   // Null takes the focus away from every control.
   void SetFocus(Control* control);
   // The control gets one OnMouseLeave once the pointer is seen off it.

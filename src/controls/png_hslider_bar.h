@@ -47,6 +47,8 @@ class CPngHSliderBar : public Control {
   void OnLeftDown(Point at, bool doubleClick) override;
   bool OnMouseWheel(Point at, int delta) override;
   void OnEnable(bool enabled) override;
+  // It shows the progress and takes no keys.
+  bool IsTabStop() const override { return false; }
 
  private:
   int controlId_ = kSliderControlId;

@@ -1,10 +1,13 @@
 // What assistive technology is told about the main dialog: the page's texts as
-// they are drawn and the visible controls, and what a reader's press and focus
-// move do (the same as Space and Tab would).
+// they are drawn and the visible controls, what a reader's press and focus move
+// do (the same as Space and Tab would), what readers speak as the pages, the
+// devices and the progress change, and where the focus lands.
 #include <algorithm>
+#include <cstdio>
 #include <iterator>
 
 #include "mainwnd/nuvex_dlg.h"
+#include "mainwnd/spoken_text.h"
 
 namespace {
 
@@ -18,10 +21,30 @@ constexpr const char16_t* kTextKeys[] = {
     u"PGSUCCESS_TEXT2",  u"PGSUCCESS_TEXT3",  u"PGSUCCESS_TEXT4",     u"PGSUCCESS_VER"};
 constexpr int kFirstTextId = 100;
 
+// The first text of each page names it; readers jump between headings.
+constexpr const char16_t* kPageHeadings[] = {u"PGMAIN_TEXT1", u"PGUPDATE_DONGLE", u"PGUPDATE_HEADSET",
+                                             u"PGUPDATING_UPDATING", u"PGSUCCESS_SUCCESS"};
+
+bool KeyIn(const char16_t* key, const char16_t* const* begin, const char16_t* const* end) {
+  return std::any_of(begin, end, [key](const char16_t* k) { return WString(k) == key; });
+}
+
 int TextId(const char16_t* key) {
   const auto found =
       std::find_if(std::begin(kTextKeys), std::end(kTextKeys), [key](const char16_t* k) { return WString(k) == key; });
   return kFirstTextId + static_cast<int>(found - std::begin(kTextKeys));
+}
+
+bool IsPageHeading(const char16_t* key) { return KeyIn(key, std::begin(kPageHeadings), std::end(kPageHeadings)); }
+
+// The window's texts, not the page's: the title names the window and the
+// copyright line closes it.
+bool IsFrameText(const char16_t* key) { return WString(key) == u"TITILE" || WString(key) == u"BOTTOM"; }
+
+WString Percent(int progress) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%d%%", progress);
+  return AsciiToWide(text);
 }
 
 }  // namespace
@@ -40,8 +63,15 @@ Control* CNuvexDlg::AccessibleControl(int id) const {
   return control->IsVisible() ? control : nullptr;
 }
 
+WString CNuvexDlg::SkinText(const char16_t* key, const WString& replacement) const {
+  return skinPainter_.PlaceSkinText(u"TEXT", key, replacement).text;
+}
+
+// In reading order: the title, the page's heading and texts, the page's
+// controls, the window's buttons, and the copyright line last.
 AccessibleTree CNuvexDlg::DescribeAccessible() {
-  AccessibleTree tree;
+  AccessibleTree texts;
+  AccessibleTree footer;
   // One read of the skin file serves the whole description, as it does a paint.
   const SkinFile::Snapshot snapshot(skinFile_);
   for (const PageItem& item : PageItems()) {
@@ -51,21 +81,27 @@ AccessibleTree CNuvexDlg::DescribeAccessible() {
     if (placed.text.empty()) continue;
     AccessibleNode node;
     node.id = TextId(item.key);
-    node.role = AccessibleRole::kStaticText;
+    node.role = IsPageHeading(item.key) ? AccessibleRole::kHeading : AccessibleRole::kStaticText;
+    node.level = node.role == AccessibleRole::kHeading ? 1 : 0;
     node.name = std::move(placed.text);
     node.bounds = placed.place;
-    tree.push_back(std::move(node));
+    (WString(item.key) == u"BOTTOM" ? footer : texts).push_back(std::move(node));
   }
+  // Behind a system dialog nothing can be pressed or focused.
+  const bool behindDialog = systemDialogsOpen_ > 0;
+  AccessibleTree pageControls;
+  AccessibleTree windowButtons;
   for (const Control* control : controls_.Controls()) {
     if (!control->IsVisible()) continue;
     AccessibleNode node;
     node.id = AccessibleId(control);
     node.bounds = control->WindowRect();
-    node.enabled = control->IsEnabled();
-    node.focusable = ControlLayer::TakesInput(control);
-    node.focused = controls_.Focus() == control;
+    node.enabled = control->IsEnabled() && !behindDialog;
+    node.focusable = ControlLayer::TakesFocus(control) && !behindDialog;
+    node.focused = controls_.Focus() == control && !behindDialog;
     if (control == &progressBar_) {
       node.role = AccessibleRole::kProgressBar;
+      node.name = u"Update progress";
       // The update runs one step past the range at its end; the bar shows it full.
       node.minimum = progressBar_.Minimum();
       node.maximum = progressBar_.Maximum();
@@ -73,33 +109,49 @@ AccessibleTree CNuvexDlg::DescribeAccessible() {
     } else {
       node.role = AccessibleRole::kButton;
       // The window buttons show pictures only; a reader names them by what they do.
-      if (control == &minimizeButton_)
+      if (control == &minimizeButton_) {
         node.name = u"Minimize";
-      else if (control == &closeButton_)
+      } else if (control == &closeButton_) {
         node.name = u"Close";
-      else
+      } else if (control == &fileButton_) {
+        // Its caption is the file's state (chosen, asked for, refused), not its purpose.
+        node.name = u"Firmware file";
+        node.description = fileButton_.Caption();
+      } else {
         node.name = static_cast<const CPngListBtn*>(control)->Caption();
+      }
     }
-    tree.push_back(std::move(node));
+    const bool windowButton = control == &minimizeButton_ || control == &closeButton_;
+    (windowButton ? windowButtons : pageControls).push_back(std::move(node));
   }
+  AccessibleTree tree = std::move(texts);
+  for (AccessibleTree* part : {&pageControls, &windowButtons, &footer})
+    std::move(part->begin(), part->end(), std::back_inserter(tree));
   return tree;
 }
 
 void CNuvexDlg::OnAccessibleInvoke(int id) {
+  if (systemDialogsOpen_ > 0) return;
   // Like a key, a press that comes during a wait runs when the wait is over.
   waits_.RunOrHoldBack([this, id] {
     Control* control = AccessibleControl(id);
-    if (ControlLayer::TakesInput(control)) controls_.Press(*control);
+    if (systemDialogsOpen_ == 0 && ControlLayer::TakesInput(control)) controls_.Press(*control);
   });
 }
 
 void CNuvexDlg::OnAccessibleFocus(int id) {
   Control* control = AccessibleControl(id);
-  if (ControlLayer::TakesInput(control)) controls_.SetFocus(control);
+  if (systemDialogsOpen_ == 0 && ControlLayer::TakesFocus(control)) controls_.SetFocus(control);
 }
 
 void CNuvexDlg::OnFocusChanged(Control* focus) {
+  // A window that merely loses activation keeps its place for readers.
+  if (losingActivation_) return;
   platform_.window.NotifyAccessible(AccessibleChange::kFocus, AccessibleId(focus));
+}
+
+void CNuvexDlg::TellReadersTheFocus() {
+  platform_.window.NotifyAccessible(AccessibleChange::kFocus, AccessibleId(controls_.Focus()));
 }
 
 void CNuvexDlg::PageContentChanged() { platform_.window.NotifyAccessible(AccessibleChange::kStructure, 0); }
@@ -108,4 +160,71 @@ void CNuvexDlg::SetProgressPos(int value) {
   progressBar_.SetPos(value);
   platform_.window.Invalidate(progressBar_.WindowRect());
   platform_.window.NotifyAccessible(AccessibleChange::kValue, AccessibleId(&progressBar_));
+}
+
+void CNuvexDlg::FocusOnPage() {
+  Control* main = page_ == PGMAIN ? &nextButton_ : page_ == PGUPDATE ? &updateButton_ : &doneButton_;
+  Control* target = page_ != PGUPDATING && ControlLayer::TakesFocus(main) ? main : nullptr;
+  for (auto it = tabOrder_.begin(); target == nullptr && it != tabOrder_.end(); ++it) {
+    const bool windowButton = *it == &minimizeButton_ || *it == &closeButton_;
+    if (!windowButton && ControlLayer::TakesFocus(*it)) target = *it;
+  }
+  controls_.FocusOrKeep(target);
+}
+
+void CNuvexDlg::WithSystemDialog(const std::function<void()>& show) {
+  ++systemDialogsOpen_;
+  PageContentChanged();
+  show();
+  --systemDialogsOpen_;
+  PageContentChanged();
+  TellReadersTheFocus();
+}
+
+void CNuvexDlg::AnnouncePage() {
+  const SkinFile::Snapshot snapshot(skinFile_);
+  std::vector<WString> lines;
+  for (const PageItem& item : PageItems()) {
+    // The percentage is spoken as it changes, not with the page.
+    if (item.kind != PageItem::kText || IsFrameText(item.key) || WString(item.key) == u"PGUPDATING_SCHEDILE") continue;
+    lines.push_back(SkinText(item.key, item.text));
+  }
+  platform_.window.Announce(JoinForSpeech(lines));
+  if (page_ == PGUPDATE) {
+    // The page has told the device's state.
+    heardDevice_ = values_.currentUpdateType;
+    heardConnected_ = DeviceOfKindAttached(heardDevice_);
+  } else if (page_ == PGMAIN) {
+    // The main page starts over: the device the next poll finds is told anew.
+    heardDevice_ = NODEVICE;
+    heardConnected_ = false;
+  }
+  if (page_ == PGUPDATING) spokenTenth_ = 0;
+}
+
+void CNuvexDlg::AnnounceDeviceChange() {
+  if (page_ != PGMAIN && page_ != PGUPDATE) return;
+  // On the main page a device counts once a poll has found it; on the update
+  // page the page's device stays, plugged or not.
+  const UpdateType device = values_.currentUpdateType;
+  const bool connected = device != NODEVICE && DeviceOfKindAttached(device);
+  const UpdateType spoken = device != NODEVICE ? device : heardDevice_;
+  if (spoken == NODEVICE || (spoken == heardDevice_ && connected == heardConnected_)) return;
+  heardDevice_ = spoken;
+  heardConnected_ = connected;
+  const SkinFile::Snapshot snapshot(skinFile_);
+  std::vector<WString> lines{SkinText(spoken == DevDongle ? u"PGUPDATE_DONGLE" : u"PGUPDATE_HEADSET"),
+                             SkinText(connected ? u"PGUPDATE_CONNECTED" : u"PGUPDATE_DISCONNECTED")};
+  if (connected) {
+    lines.push_back(SkinText(u"PGUPDATE_TEXT"));
+    lines.push_back(SkinText(u"PGUPDATE_VER", values_.deviceVersion));
+  }
+  platform_.window.Announce(JoinForSpeech(lines));
+}
+
+void CNuvexDlg::AnnounceProgress(int progress) {
+  const int tenth = std::min(progress, 100) / 10;
+  if (tenth <= spokenTenth_) return;
+  spokenTenth_ = tenth;
+  platform_.window.Announce(Percent(tenth * 10));
 }

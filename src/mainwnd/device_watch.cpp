@@ -44,6 +44,8 @@ void CNuvexDlg::ApplyDevicePoll(UpdateType kind, const WString& version, uint32_
     if (controlsBuilt_) {
       nextButton_.EnableWindow(kind != NODEVICE);
       fileButton_.EnableWindow(true);
+      // A device found while the owner has chosen nothing else: Next is the way on.
+      if (kind != NODEVICE && controls_.ChosenFocus() == nullptr) controls_.FocusOrKeep(&nextButton_);
     }
   } else if (page_ == PGUPDATE) {
     if (controlsBuilt_)
@@ -59,6 +61,7 @@ void CNuvexDlg::ApplyDevicePoll(UpdateType kind, const WString& version, uint32_
     platform_.window.InvalidateAll();
     PageContentChanged();
   }
+  AnnounceDeviceChange();
 }
 
 void CNuvexDlg::OnCheckPVID() {
@@ -99,6 +102,7 @@ void CNuvexDlg::FinishDeviceCheck(bool dongle, bool headset) {
     platform_.window.Invalidate(kConnectionArea);
     PageContentChanged();
   }
+  AnnounceDeviceChange();
   if (!dongle && !headset) {
     if (controlsBuilt_) nextButton_.EnableWindow(false);
     if (page_ == PGMAIN) {

@@ -3,7 +3,10 @@
 #include "update/firmware_name.h"
 
 WString CNuvexDlg::SelectFirmwareFile(UpdateType kind) {
-  return platform_.window.OpenFileDialog(FirmwareDialogOptions(kind, platform_.files.DesktopFolder()));
+  WString chosen;
+  WithSystemDialog(
+      [&] { chosen = platform_.window.OpenFileDialog(FirmwareDialogOptions(kind, platform_.files.DesktopFolder())); });
+  return chosen;
 }
 
 void CNuvexDlg::AcceptFirmwareFile(const WString& path) {
@@ -14,4 +17,6 @@ void CNuvexDlg::AcceptFirmwareFile(const WString& path) {
   if (fileButton_.SetText(choice.caption, 0, -1)) platform_.window.Invalidate(fileButton_.WindowRect());
   if (choice.fileVersion) values_.fileVersion = *choice.fileVersion;
   SetUpdateButtonFromChoice();
+  // The file button's caption is what readers hear as the file's state.
+  PageContentChanged();
 }

@@ -27,9 +27,7 @@ CNuvexDlg::CNuvexDlg(Platform& platform, ProcessValues& values, DiagnosticLog& l
       controls_(platform.window, *this),
       supervision_(platform, values, log, presence_, *this) {
   controls_.SetFocusCueColor(kPageTextColor);
-  for (Control* control : std::initializer_list<Control*>{&minimizeButton_, &closeButton_, &nextButton_, &updateButton_,
-                                                          &doneButton_, &backButton_, &fileButton_, &progressBar_})
-    controls_.Add(*control);
+  for (Control* control : tabOrder_) controls_.Add(*control);
 }
 
 CNuvexDlg::~CNuvexDlg() {
@@ -48,10 +46,9 @@ void CNuvexDlg::ShowPageControls() {
   doneButton_.ShowWindow(page_ == PGSUCCESS);
   progressBar_.ShowWindow(page_ == PGUPDATING);
   platform_.window.InvalidateAll();
-  // The page's main button takes the focus when it can.
-  CPngListBtn* main = page_ == PGMAIN ? &nextButton_ : page_ == PGUPDATE ? &updateButton_ : &doneButton_;
-  if (page_ != PGUPDATING && ControlLayer::TakesInput(main)) controls_.FocusOrKeep(*main);
+  FocusOnPage();
   PageContentChanged();
+  AnnouncePage();
 }
 
 void CNuvexDlg::EnterUpdatePage() {
@@ -91,6 +88,7 @@ void CNuvexDlg::OnInitDialog() {
   platform_.window.ApplyProgramIcon();
   RegisterDeviceNotices();
   LoadSkin();
+  platform_.window.SetAccessibleName(SkinText(u"TITILE"));
   page_ = PGMAIN;
   ShowPageControls();
   StartDevicePoll();
@@ -115,7 +113,11 @@ void CNuvexDlg::EndDialog() {
   platform_.window.EndModal(kModalCancel);
 }
 
-void CNuvexDlg::OnActivate(bool active) { controls_.OnActivate(active); }
+void CNuvexDlg::OnActivate(bool active) {
+  losingActivation_ = !active;
+  controls_.OnActivate(active);
+  losingActivation_ = false;
+}
 void CNuvexDlg::OnCaptureLost() { controls_.OnCaptureLost(); }
 
 void CNuvexDlg::OnRestoreRequest() { platform_.window.Restore(); }

@@ -6,6 +6,7 @@
 // itself is run by the UpdateSupervision of update/.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -140,6 +141,22 @@ class CNuvexDlg : public WindowEvents, private ControlOwner, private UpdateView 
   void PageContentChanged();
   // The owner's write of the progress bar's value: repainted and told.
   void SetProgressPos(int value);
+  // Readers speak the current page's heading and texts.
+  void AnnouncePage();
+  // Readers hear of a device found or lost, once per change the owner can see.
+  void AnnounceDeviceChange();
+  // Readers hear the progress each time it reaches another tenth.
+  void AnnounceProgress(int progress);
+  // The skin's text of `key` as the page draws it.
+  WString SkinText(const char16_t* key, const WString& replacement = WString()) const;
+  // After a page change the focus lands on the page's main button, else on its
+  // first control that can take it, else on the window itself.
+  void FocusOnPage();
+  // Shows a system dialog (the file dialog, a message box); while it is open
+  // readers see every control disabled and can press nothing behind it. After
+  // it, readers are told where the focus is.
+  void WithSystemDialog(const std::function<void()>& show);
+  void TellReadersTheFocus();
 
   WString SkinsFolder() const;
   // `cache` holds the pictures the skin load has already decoded. With `later`, the
@@ -203,6 +220,16 @@ class CNuvexDlg : public WindowEvents, private ControlOwner, private UpdateView 
   uint32_t pollGeneration_ = 0;
   std::shared_ptr<PollShared> pollShared_;
 
+  // What readers were last told of the device, so each change is spoken once.
+  UpdateType heardDevice_ = NODEVICE;
+  bool heardConnected_ = false;
+  // The last tenth of the progress spoken.
+  int spokenTenth_ = 0;
+  int systemDialogsOpen_ = 0;
+  // Set while the window loses activation: the focus leaves the controls
+  // without the owner moving it, and readers follow the window instead.
+  bool losingActivation_ = false;
+
   // Declared before the controls, so that they leave it before it goes.
   ControlLayer controls_;
   CPngListBtn minimizeButton_;
@@ -213,6 +240,10 @@ class CNuvexDlg : public WindowEvents, private ControlOwner, private UpdateView 
   CPngListBtn backButton_;
   CPngListBtn fileButton_;
   CPngHSliderBar progressBar_;
+  // The window's buttons, then the page's in the order the pages draw them, top
+  // to bottom and left to right: the tab order.
+  const std::array<Control*, 8> tabOrder_{&minimizeButton_, &closeButton_,  &nextButton_, &fileButton_,
+                                          &backButton_,     &updateButton_, &doneButton_, &progressBar_};
 
   // Declared last: it shows itself through the controls above.
   UpdateSupervision supervision_;

@@ -11,6 +11,7 @@ void CNuvexDlg::ShowUpdatingPage() {
 void CNuvexDlg::ShowProgress(int progress) {
   platform_.window.Invalidate(kPercentageArea);
   if (progress != progressBar_.Pos()) SetProgressPos(progress);
+  AnnounceProgress(progress);
 }
 
 void CNuvexDlg::ShowSuccessPage() {
@@ -21,7 +22,7 @@ void CNuvexDlg::ShowSuccessPage() {
 void CNuvexDlg::ShowFailure(const WString& message) {
   chosenFile_.clear();
   nextButton_.EnableWindow(false);
-  platform_.window.ShowMessage(message, u"Corvane HT40Q Updater", MessageIcon::kError);
+  WithSystemDialog([&] { platform_.window.ShowMessage(message, u"Corvane HT40Q Updater", MessageIcon::kError); });
   page_ = PGMAIN;
   ShowPageControls();
   StartDevicePoll();

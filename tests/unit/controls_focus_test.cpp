@@ -60,18 +60,18 @@ TEST(ControlLayerFocus, TabAndShiftTabVisitTheVisibleEnabledControlsInOrderAndWr
          f.buttons[2].EnableWindow(false);
        },
        true, "dbdbd"},
-      {"from a focused control hidden since, Tab goes on from its place",
+      {"a focused control that is hidden gives the focus up: Tab starts from the first",
        [](FocusFixture& f) {
          f.layer.SetFocus(&f.buttons[2]);
          f.buttons[2].ShowWindow(false);
        },
-       false, "dabda"},
-      {"from there Shift+Tab goes back from its place",
+       false, "abdab"},
+      {"and Shift+Tab from the last",
        [](FocusFixture& f) {
          f.layer.SetFocus(&f.buttons[2]);
          f.buttons[2].ShowWindow(false);
        },
-       true, "badba"},
+       true, "dbadb"},
       {"the only control that takes input keeps the focus",
        [](FocusFixture& f) {
          for (int i : {0, 1, 3}) f.buttons[i].EnableWindow(false);
@@ -195,11 +195,11 @@ TEST(ControlLayerFocus, TheOwnerIsToldOfFocusMovesAndOfChangedControls) {
 
 TEST(ControlLayerFocus, FocusOrKeepWaitsForTheProgramToBeActive) {
   FocusFixture f;
-  f.layer.FocusOrKeep(f.buttons[2]);
+  f.layer.FocusOrKeep(&f.buttons[2]);
   EXPECT_EQ(f.Focused(), "c");
   f.layer.OnActivate(false);
   f.host.SetActive(false);
-  f.layer.FocusOrKeep(f.buttons[1]);
+  f.layer.FocusOrKeep(&f.buttons[1]);
   EXPECT_EQ(f.Focused(), "-");
   f.host.SetActive(true);
   f.layer.OnActivate(true);

@@ -12,8 +12,8 @@ namespace {
 
 constexpr int kDongleVid = 0x3A61, kDonglePid = 0x000E;
 const WString kDongleFile = u"C:\\Firmware\\HT40Q_6201_V1.0.5_20200101.ef";
-// Controls are nodes 1 to 8 in the order the dialog creates them.
-constexpr int kMinimizeId = 1, kCloseId = 2, kNextId = 3, kUpdateId = 4, kDoneId = 5, kBackId = 6, kFileId = 7,
+// Controls are nodes 1 to 8 in the order the dialog creates them: the tab order.
+constexpr int kMinimizeId = 1, kCloseId = 2, kNextId = 3, kFileId = 4, kBackId = 5, kUpdateId = 6, kDoneId = 7,
               kProgressId = 8;
 
 std::string IniWithTexts() {
@@ -76,23 +76,29 @@ TEST_F(KeyboardAccess, AWholeDongleUpdateByTabAndSpaceAlone) {
   burners_.Queue({1000, std::string("Done\r\n")});
   RunDialog([&](CNuvexDlg& dialog) {
     ASSERT_TRUE(dialog.NextButton().IsEnabled());
-    // Minimize, Close, Next.
-    Tab(3);
+    // The poll that found the dongle gave Next the focus.
     EXPECT_EQ(Focused(Tree()), kNextId);
     Key(Key::kSpace);
     ASSERT_EQ(dialog.Page(), PGUPDATE);
-    // Update cannot take the focus yet; Tab goes on from Next's place: Back, then the file button.
-    Tab(2);
+    // Update cannot take the focus yet: the file button, first on the page, has it.
     EXPECT_EQ(Focused(Tree()), kFileId);
     fake_.files.AddFile(kDongleFile, "firmware");
     fake_.window.FileDialogAnswers().push_back(kDongleFile);
     Key(Key::kSpace);
     ASSERT_EQ(fake_.window.FileDialogs().size(), 1u);
     ASSERT_TRUE(dialog.UpdateButton().IsEnabled());
-    ShiftTab(2);
+    // The page's order as drawn: the file button, Back, Update.
+    Tab(2);
     EXPECT_EQ(Focused(Tree()), kUpdateId);
     Key(Key::kSpace);
     ASSERT_EQ(dialog.Page(), PGUPDATING);
+    // The progress bar is no tab stop: Tab visits the window's buttons only.
+    Tab();
+    EXPECT_EQ(Focused(Tree()), kMinimizeId);
+    Tab();
+    EXPECT_EQ(Focused(Tree()), kCloseId);
+    Tab();
+    EXPECT_EQ(Focused(Tree()), kMinimizeId);
     ASSERT_TRUE(AdvanceUntil([&] { return dialog.Page() == PGSUCCESS; }, 20000));
     // The success page's Done takes the focus by itself.
     EXPECT_EQ(Focused(Tree()), kDoneId);
@@ -100,26 +106,38 @@ TEST_F(KeyboardAccess, AWholeDongleUpdateByTabAndSpaceAlone) {
     EXPECT_EQ(dialog.Page(), PGMAIN);
     Settle();
     EXPECT_TRUE(dialog.NextButton().IsEnabled());
+    EXPECT_EQ(Focused(Tree()), kNextId);
   });
   EXPECT_EQ(burners_.Started(), 1);
 }
 
-TEST_F(KeyboardAccess, APageChangeFocusesTheMainButtonOnlyWhenItCanTakeIt) {
+TEST_F(KeyboardAccess, AfterEachPageChangeTheFocusIsOnAVisibleControlOfThePageOrTheWindow) {
   FakeUsbBus::Attach(kDongleVid, kDonglePid);
   burners_.Queue({100, std::string("Done\r\n")});
   RunDialog([&](CNuvexDlg& dialog) {
-    // Next was still disabled when the main page was first shown.
-    EXPECT_EQ(Focused(Tree()), 0);
+    const auto focusedControlIsVisible = [&] {
+      const int id = Focused(Tree());
+      return id == 0 || Node(Tree(), id) != nullptr;
+    };
+    EXPECT_EQ(Focused(Tree()), kNextId);
     OpenUpdatePageWithFile(kDongleFile);
-    // The update page's Update was disabled on arrival: the focus stayed where the press left it.
-    EXPECT_EQ(Focused(Tree()), 0);
+    EXPECT_EQ(Focused(Tree()), kFileId);
     dialog.OnCommand(0, &dialog.UpdateButton());
+    // The updating page has nothing to press: the window itself has the focus.
+    EXPECT_EQ(Focused(Tree()), 0);
+    EXPECT_TRUE(focusedControlIsVisible());
     ASSERT_TRUE(AdvanceUntil([&] { return dialog.Page() == PGSUCCESS; }, 20000));
     EXPECT_EQ(Focused(Tree()), kDoneId);
 
-    // A success page reached while another program is active gives Done the focus on return.
+    // A Tab-chosen window button is the owner's choice: the poll leaves it there.
     dialog.OnCommand(0, &dialog.DoneButton());
+    EXPECT_EQ(Focused(Tree()), 0);
+    Tab();
+    EXPECT_EQ(Focused(Tree()), kMinimizeId);
     Settle();
+    EXPECT_EQ(Focused(Tree()), kMinimizeId);
+
+    // A success page reached while another program is active gives Done the focus on return.
     burners_.Queue({100, std::string("Done\r\n")});
     OpenUpdatePageWithFile(kDongleFile);
     dialog.OnCommand(0, &dialog.UpdateButton());
@@ -165,23 +183,27 @@ TEST_F(KeyboardAccess, EachPageDescribesItsTextsAsDrawnAndItsVisibleControls) {
   RunDialog([&](CNuvexDlg& dialog) {
     AccessibleTree tree = Tree();
     // PGMAIN_TEXT2 has no text and draws nothing: it has no node.
-    EXPECT_EQ(Names(tree, AccessibleRole::kStaticText), (std::vector<std::string>{"Updater", "Welcome!"}));
-    EXPECT_EQ(Names(tree, AccessibleRole::kButton), (std::vector<std::string>{"Minimize", "Close", "Next"}));
+    EXPECT_EQ(Names(tree, AccessibleRole::kStaticText), (std::vector<std::string>{"Updater"}));
+    EXPECT_EQ(Names(tree, AccessibleRole::kHeading), (std::vector<std::string>{"Welcome!"}));
+    EXPECT_EQ(Names(tree, AccessibleRole::kButton), (std::vector<std::string>{"Next", "Minimize", "Close"}));
     EXPECT_TRUE(Names(tree, AccessibleRole::kProgressBar).empty());
     const AccessibleNode* next = Node(tree, kNextId);
     ASSERT_NE(next, nullptr);
-    EXPECT_TRUE(next->enabled && next->focusable && !next->focused);
+    EXPECT_TRUE(next->enabled && next->focusable && next->focused);
     EXPECT_EQ(next->bounds, (Rect{444, 306, 584, 346}));
     EXPECT_EQ(tree.front().bounds, (Rect{52, 12, 472, 36}));
-    // Controls follow the texts in tab order.
-    EXPECT_EQ(tree.back().id, kNextId);
+    // The title, the page's texts, its controls, then the window's buttons.
+    EXPECT_EQ(tree.back().id, kCloseId);
+    // The window is named by the title it draws.
+    EXPECT_EQ(Utf16ToUtf8(fake_.window.AccessibleName()), "Updater");
 
     dialog.OnCommand(0, &dialog.NextButton());
     tree = Tree();
     EXPECT_EQ(Names(tree, AccessibleRole::kStaticText),
               (std::vector<std::string>{"Updater", "Connected", "Installed \r\nfirmware:", "v0.0.0.0"}));
     EXPECT_EQ(Names(tree, AccessibleRole::kButton),
-              (std::vector<std::string>{"Minimize", "Close", "Update", "Back", "Click here to select update file"}));
+              (std::vector<std::string>{"Firmware file", "Back", "Update", "Minimize", "Close"}));
+    EXPECT_EQ(Utf16ToUtf8(Node(tree, kFileId)->description), "Click here to select update file");
     const AccessibleNode* update = Node(tree, kUpdateId);
     ASSERT_NE(update, nullptr);
     EXPECT_FALSE(update->enabled || update->focusable);
@@ -193,7 +215,9 @@ TEST_F(KeyboardAccess, EachPageDescribesItsTextsAsDrawnAndItsVisibleControls) {
     fake_.window.FileDialogAnswers().push_back(kDongleFile);
     dialog.OnCommand(0, &dialog.FileButton());
     tree = Tree();
-    EXPECT_EQ(Utf16ToUtf8(Node(tree, kFileId)->name), "HT40Q_6201_V1.0.5_20200101.ef");
+    // The button keeps its name; the chosen file is what it shows.
+    EXPECT_EQ(Utf16ToUtf8(Node(tree, kFileId)->name), "Firmware file");
+    EXPECT_EQ(Utf16ToUtf8(Node(tree, kFileId)->description), "HT40Q_6201_V1.0.5_20200101.ef");
     EXPECT_TRUE(Node(tree, kUpdateId)->enabled);
 
     dialog.OnCommand(0, &dialog.UpdateButton());
@@ -203,19 +227,32 @@ TEST_F(KeyboardAccess, EachPageDescribesItsTextsAsDrawnAndItsVisibleControls) {
     const AccessibleNode* progress = Node(tree, kProgressId);
     ASSERT_NE(progress, nullptr);
     EXPECT_EQ(progress->role, AccessibleRole::kProgressBar);
+    EXPECT_EQ(Utf16ToUtf8(progress->name), "Update progress");
     EXPECT_EQ(progress->value, dialog.UpdateProgress());
     EXPECT_EQ(progress->minimum, 0);
     EXPECT_EQ(progress->maximum, 100);
-    EXPECT_TRUE(progress->focusable);
+    EXPECT_FALSE(progress->focusable);
     EXPECT_EQ(Names(tree, AccessibleRole::kStaticText).back(), std::to_string(dialog.UpdateProgress()) + "%");
 
     ASSERT_TRUE(AdvanceUntil([&] { return dialog.Page() == PGSUCCESS; }, 20000));
     tree = Tree();
     EXPECT_EQ(Names(tree, AccessibleRole::kStaticText), (std::vector<std::string>{"Updater", "Installed.", "V1.0.5"}));
-    EXPECT_EQ(Names(tree, AccessibleRole::kButton), (std::vector<std::string>{"Minimize", "Close", "Done"}));
+    EXPECT_EQ(Names(tree, AccessibleRole::kButton), (std::vector<std::string>{"Done", "Minimize", "Close"}));
     // The update ends one step past the bar's range; the hidden bar has no node.
     EXPECT_EQ(Node(tree, kProgressId), nullptr);
     EXPECT_EQ(dialog.ProgressBar().Pos(), 101);
+  });
+}
+
+TEST_F(KeyboardAccess, TheCopyrightLineIsReadLastAndHeadingsCarryTheirLevel) {
+  fake_.files.AddFile(fake_skin::kSkins + u"skin.ini", fake_skin::IniWith("PGMAIN_TEXT1",
+                                                                          "main,32,66,540,36,Welcome!,0\r\n"
+                                                                          "BOTTOM=footer,20,366,560,28,Copyright,0"));
+  RunDialog([&](CNuvexDlg&) {
+    const AccessibleTree tree = Tree();
+    EXPECT_EQ(Utf16ToUtf8(tree.back().name), "Copyright");
+    EXPECT_EQ(Utf16ToUtf8(tree.front().name), "Updater");
+    for (const AccessibleNode& node : tree) EXPECT_EQ(node.level, node.role == AccessibleRole::kHeading ? 1 : 0);
   });
 }
 
@@ -285,7 +322,7 @@ TEST_F(KeyboardAccess, AReadersPressAndFocusActOnlyOnVisibleEnabledControls) {
       dialog.OnAccessibleFocus(id);
     }
     EXPECT_EQ(dialog.Page(), PGMAIN);
-    EXPECT_EQ(Focused(Tree()), 0);
+    EXPECT_EQ(Focused(Tree()), kNextId);
 
     dialog.OnAccessibleFocus(kCloseId);
     EXPECT_EQ(Focused(Tree()), kCloseId);
@@ -296,8 +333,8 @@ TEST_F(KeyboardAccess, AReadersPressAndFocusActOnlyOnVisibleEnabledControls) {
 
     dialog.OnAccessibleInvoke(kNextId);
     EXPECT_EQ(dialog.Page(), PGUPDATE);
-    // The press did not move the focus.
-    EXPECT_EQ(Focused(Tree()), kCloseId);
+    // The new page's first control has the focus, not the window button left behind.
+    EXPECT_EQ(Focused(Tree()), kFileId);
     dialog.OnAccessibleInvoke(kUpdateId);
     EXPECT_EQ(dialog.Page(), PGUPDATE);
     dialog.OnAccessibleInvoke(kBackId);

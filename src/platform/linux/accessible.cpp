@@ -19,6 +19,7 @@ AtkRole RoleOf(AccessibleRole role) {
   switch (role) {
     case AccessibleRole::kButton: return ATK_ROLE_PUSH_BUTTON;
     case AccessibleRole::kProgressBar: return ATK_ROLE_PROGRESS_BAR;
+    case AccessibleRole::kHeading: return ATK_ROLE_HEADING;
     case AccessibleRole::kStaticText: break;
   }
   return ATK_ROLE_LABEL;
@@ -89,9 +90,9 @@ static AtkStateSet* updater_node_ref_state_set(AtkObject* object) {
     atk_state_set_add_state(states, ATK_STATE_DEFUNCT);
     return states;
   }
-  // Only what the page shows is described.
+  // Only what the page shows is described; a minimized window shows nothing.
   atk_state_set_add_state(states, ATK_STATE_VISIBLE);
-  atk_state_set_add_state(states, ATK_STATE_SHOWING);
+  if (!AsNode(object)->nodes->Minimized()) atk_state_set_add_state(states, ATK_STATE_SHOWING);
   if (node->enabled) {
     atk_state_set_add_state(states, ATK_STATE_ENABLED);
     atk_state_set_add_state(states, ATK_STATE_SENSITIVE);
@@ -99,6 +100,16 @@ static AtkStateSet* updater_node_ref_state_set(AtkObject* object) {
   if (node->focusable) atk_state_set_add_state(states, ATK_STATE_FOCUSABLE);
   if (node->focused) atk_state_set_add_state(states, ATK_STATE_FOCUSED);
   return states;
+}
+
+// Headings tell their level, which readers announce and jump by.
+static AtkAttributeSet* updater_node_get_attributes(AtkObject* object) {
+  const AccessibleNode* node = NodeData(object);
+  if (node == nullptr || node->level <= 0) return nullptr;
+  auto* level = static_cast<AtkAttribute*>(g_malloc(sizeof(AtkAttribute)));
+  level->name = g_strdup("level");
+  level->value = g_strdup_printf("%d", node->level);
+  return g_slist_append(nullptr, level);
 }
 
 static gint updater_node_get_index_in_parent(AtkObject* object) {
@@ -110,6 +121,7 @@ static void updater_node_class_init(UpdaterNodeClass* klass) {
   AtkObjectClass* object = ATK_OBJECT_CLASS(klass);
   object->ref_state_set = updater_node_ref_state_set;
   object->get_index_in_parent = updater_node_get_index_in_parent;
+  object->get_attributes = updater_node_get_attributes;
 }
 
 static void updater_node_get_extents(AtkComponent* component, gint* x, gint* y, gint* width, gint* height,
@@ -190,6 +202,30 @@ static void updater_progress_node_value_init(AtkValueIface* iface) {
 }
 
 // ---------------------------------------------------------------------------
+// What readers are told to speak: a notification, showing while it has a text.
+
+struct UpdaterAnnouncement {
+  AtkObject parent;
+};
+struct UpdaterAnnouncementClass {
+  AtkObjectClass parent_class;
+};
+G_DEFINE_TYPE(UpdaterAnnouncement, updater_announcement, ATK_TYPE_OBJECT)
+
+static void updater_announcement_init(UpdaterAnnouncement*) {}
+
+static AtkStateSet* updater_announcement_ref_state_set(AtkObject* object) {
+  AtkStateSet* states = ATK_OBJECT_CLASS(updater_announcement_parent_class)->ref_state_set(object);
+  atk_state_set_add_state(states, ATK_STATE_VISIBLE);
+  atk_state_set_add_state(states, ATK_STATE_SHOWING);
+  return states;
+}
+
+static void updater_announcement_class_init(UpdaterAnnouncementClass* klass) {
+  ATK_OBJECT_CLASS(klass)->ref_state_set = updater_announcement_ref_state_set;
+}
+
+// ---------------------------------------------------------------------------
 // The drawing surface, whose accessible object is the nodes' parent.
 
 struct UpdaterCanvas {
@@ -236,9 +272,18 @@ static AtkObject* updater_canvas_accessible_ref_child(AtkObject* object, gint in
   return nodes == nullptr ? nullptr : nodes->RefChild(index);
 }
 
+// While a node holds the focus the surface does not: readers follow the node.
+static AtkStateSet* updater_canvas_accessible_ref_state_set(AtkObject* object) {
+  AtkStateSet* states = ATK_OBJECT_CLASS(updater_canvas_accessible_parent_class)->ref_state_set(object);
+  AtkNodes* nodes = NodesOfAccessible(object);
+  if (nodes != nullptr && nodes->FocusedObject() != nullptr) atk_state_set_remove_state(states, ATK_STATE_FOCUSED);
+  return states;
+}
+
 static void updater_canvas_accessible_class_init(UpdaterCanvasAccessibleClass* klass) {
   AtkObjectClass* object = ATK_OBJECT_CLASS(klass);
   object->initialize = updater_canvas_accessible_initialize;
+  object->ref_state_set = updater_canvas_accessible_ref_state_set;
   object->get_n_children = updater_canvas_accessible_get_n_children;
   object->ref_child = updater_canvas_accessible_ref_child;
 }
@@ -256,6 +301,35 @@ GtkWidget* AtkNodes::NewCanvas() {
                    }),
                    this);
   return canvas_;
+}
+
+void AtkNodes::Announce(const WString& text) {
+  if (canvasAccessible_ == nullptr || text.empty()) return;
+  if (announcement_ == nullptr) {
+    announcement_ = ATK_OBJECT(g_object_new(updater_announcement_get_type(), nullptr));
+    atk_object_initialize(announcement_, nullptr);
+    atk_object_set_role(announcement_, ATK_ROLE_NOTIFICATION);
+    atk_object_set_parent(announcement_, canvasAccessible_);
+  }
+  atk_object_set_name(announcement_, Utf16ToUtf8(text).c_str());
+  atk_object_notify_state_change(announcement_, ATK_STATE_SHOWING, TRUE);
+}
+
+void AtkNodes::SetMinimized(bool minimized) {
+  if (minimized == minimized_) return;
+  minimized_ = minimized;
+  for (auto& [id, object] : objects_) atk_object_notify_state_change(object, ATK_STATE_SHOWING, !minimized);
+}
+
+AtkObject* AtkNodes::FocusedObject() const {
+  const auto found =
+      std::find_if(nodes_.begin(), nodes_.end(), [](const AccessibleNode& node) { return node.focused; });
+  return found == nodes_.end() ? nullptr : objects_.at(found->id);
+}
+
+void AtkNodes::PassFocus() {
+  if (canvasAccessible_ != nullptr)
+    g_object_set_data(G_OBJECT(canvasAccessible_), "gail-focus-object", FocusedObject());
 }
 
 void AtkNodes::SetEvents(WindowEvents* events) {
@@ -284,6 +358,7 @@ void AtkNodes::EnsureDescribed() {
     nodes_.push_back(node);
     objects_[node.id] = NewObject(node);
   }
+  PassFocus();
 }
 
 int AtkNodes::Count() {
@@ -340,6 +415,7 @@ AtkObject* AtkNodes::NewObject(const AccessibleNode& node) {
   atk_object_initialize(object, nullptr);
   atk_object_set_role(object, RoleOf(node.role));
   atk_object_set_name(object, Utf16ToUtf8(node.name).c_str());
+  if (!node.description.empty()) atk_object_set_description(object, Utf16ToUtf8(node.description).c_str());
   atk_object_set_parent(object, canvasAccessible_);
   return object;
 }
@@ -370,6 +446,7 @@ void AtkNodes::Refresh() {
   }
   // Left over only if the core reordered nodes that stayed: they are dropped and added anew next time.
   while (nodes_.size() > fresh.size()) RemoveAt(nodes_.size() - 1);
+  PassFocus();
 }
 
 void AtkNodes::RemoveAt(size_t index) {
@@ -387,6 +464,7 @@ void AtkNodes::Update(size_t index, const AccessibleNode& fresh) {
   nodes_[index] = fresh;
   AtkObject* object = objects_.at(fresh.id);
   if (old.name != fresh.name) atk_object_set_name(object, Utf16ToUtf8(fresh.name).c_str());
+  if (old.description != fresh.description) atk_object_set_description(object, Utf16ToUtf8(fresh.description).c_str());
   if (old.enabled != fresh.enabled) {
     atk_object_notify_state_change(object, ATK_STATE_ENABLED, fresh.enabled);
     atk_object_notify_state_change(object, ATK_STATE_SENSITIVE, fresh.enabled);
@@ -402,6 +480,9 @@ void AtkNodes::Update(size_t index, const AccessibleNode& fresh) {
 void AtkNodes::DropAll() {
   if (refreshSource_ != 0) g_source_remove(refreshSource_);
   refreshSource_ = 0;
+  if (canvasAccessible_ != nullptr) g_object_set_data(G_OBJECT(canvasAccessible_), "gail-focus-object", nullptr);
+  if (announcement_ != nullptr) g_object_unref(announcement_);
+  announcement_ = nullptr;
   for (auto& [id, object] : objects_) {
     AsNode(object)->gone = TRUE;
     g_object_unref(object);

@@ -1,9 +1,15 @@
 // The core's accessible nodes as ATK objects, which GTK's accessibility bridge
 // carries over AT-SPI to readers such as Orca. The drawing surface's accessible
-// object has one child per node (push button, progress bar or label) with its
-// name, states, extents, "click" action and value; after each change the core
-// reports, the nodes are described anew and readers are told what differs
-// (children added and removed, names, states, the focus, the value).
+// object has one child per node (push button, progress bar, heading or label)
+// with its name, description, states, extents, "click" action and value; after
+// each change the core reports, the nodes are described anew and readers are
+// told what differs (children added and removed, names, states, the focus, the
+// value). The surface hands its own focus to the focused node, so readers hear
+// the button rather than the surface when the window gets the focus back.
+//
+// Announcements: ATK 2.46 has no announcement signal, and Orca 43 speaks a
+// notification that becomes showing; the surface owns one such notification,
+// outside its children, named anew for each announcement.
 #pragma once
 
 #include <gtk/gtk.h>
@@ -27,6 +33,9 @@ class AtkNodes {
   // over, so a burst of notices costs one description. Nothing is described
   // while no reader has asked for the surface's accessible object.
   void Changed();
+  void Announce(const WString& text);
+  // While the window is minimized no node is showing.
+  void SetMinimized(bool minimized);
 
   // For the ATK objects.
   void Attach(AtkObject* canvasAccessible);
@@ -36,6 +45,9 @@ class AtkNodes {
   int IndexOf(int id) const;
   const AccessibleNode* Node(int id) const;
   GtkWidget* Canvas() const { return canvas_; }
+  bool Minimized() const { return minimized_; }
+  // The node object that holds the focus, or null when the surface holds it itself.
+  AtkObject* FocusedObject() const;
   // Posted, so that a reader's call returns before a modal dialog the press may open.
   void Invoke(int id);
   bool Focus(int id);
@@ -48,11 +60,15 @@ class AtkNodes {
   void RemoveAt(size_t index);
   AtkObject* NewObject(const AccessibleNode& node);
   void DropAll();
+  // Where GTK sends the surface's focus events: the focused node's object.
+  void PassFocus();
 
   WindowEvents* events_ = nullptr;
   GtkWidget* canvas_ = nullptr;
   AtkObject* canvasAccessible_ = nullptr;
   bool described_ = false;
+  bool minimized_ = false;
+  AtkObject* announcement_ = nullptr;
   guint refreshSource_ = 0;
   // In the core's order; each with its object, held by a reference of ours.
   AccessibleTree nodes_;

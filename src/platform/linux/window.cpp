@@ -114,6 +114,10 @@ void LinuxWindowHost::SetCaption(const WString& caption) {
   gtk_window_set_title(GTK_WINDOW(window_), Utf16ToUtf8(caption).c_str());
 }
 
+void LinuxWindowHost::SetAccessibleName(const WString& name) {
+  if (window_ != nullptr) atk_object_set_name(gtk_widget_get_accessible(window_), Utf16ToUtf8(name).c_str());
+}
+
 void LinuxWindowHost::ApplyProgramIcon() {
   GdkPixbuf* icon = gdk_pixbuf_new_from_file(WideToNative(iconPath_).c_str(), nullptr);
   if (icon == nullptr) return;
@@ -242,7 +246,7 @@ void LinuxWindowHost::ShowMessage(const WString& text, const WString& caption, M
 
 WString LinuxWindowHost::OpenFileDialog(const FileDialogOptions& options) {
   GtkFileChooserNative* chooser =
-      gtk_file_chooser_native_new(nullptr, GTK_WINDOW(window_), GTK_FILE_CHOOSER_ACTION_OPEN, nullptr, nullptr);
+      gtk_file_chooser_native_new("Open", GTK_WINDOW(window_), GTK_FILE_CHOOSER_ACTION_OPEN, nullptr, nullptr);
   gtk_file_chooser_add_filter(
       GTK_FILE_CHOOSER(chooser),
       NewCaseInsensitiveFilter(Utf16ToUtf8(options.filterDescription), Utf16ToUtf8(options.filterPattern)));
@@ -373,7 +377,9 @@ gboolean LinuxWindowHost::OnDelete(GtkWidget*, GdkEvent*, gpointer self) {
 }
 
 gboolean LinuxWindowHost::OnWindowState(GtkWidget*, GdkEventWindowState* event, gpointer self) {
-  static_cast<LinuxWindowHost*>(self)->minimized_ = (event->new_window_state & GDK_WINDOW_STATE_ICONIFIED) != 0;
+  auto* host = static_cast<LinuxWindowHost*>(self);
+  host->minimized_ = (event->new_window_state & GDK_WINDOW_STATE_ICONIFIED) != 0;
+  host->accessible_.SetMinimized(host->minimized_);
   return FALSE;
 }
 

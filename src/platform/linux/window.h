@@ -36,6 +36,8 @@ class LinuxWindowHost : public WindowHost {
   void ShowMessage(const WString& text, const WString& caption, MessageIcon icon) override;
   WString OpenFileDialog(const FileDialogOptions& options) override;
   void NotifyAccessible(AccessibleChange /*change*/, int /*id*/) override { accessible_.Changed(); }
+  void Announce(const WString& text) override { accessible_.Announce(text); }
+  void SetAccessibleName(const WString& name) override;
 
   // For the device notices, which arrive through the same main loop.
   WindowEvents* Events() const { return events_; }

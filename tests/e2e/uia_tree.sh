@@ -39,6 +39,17 @@ focused_element() {
   echo "$lines"
 }
 
+# Presses keys in the program's window, as an owner who listens to a reader does.
+keys() {
+  timeout 5 xdotool windowfocus --sync "$E2E_WINDOW" 2>/dev/null || xdotool windowfocus "$E2E_WINDOW"
+  sleep 0.2
+  local key
+  for key in "$@"; do
+    xdotool key --clearmodifiers "$key"
+    sleep 0.2
+  done
+}
+
 # Every page reads: the window by its drawn title, the title text first, one
 # first-level heading after it, the copyright footer last among the page's nodes,
 # and where the system cannot speak announcements itself (Wine), the live region
@@ -97,8 +108,8 @@ grep -q '^text|[^|?][^|]*|' "$E2E_SCRATCH/tree" || fail "the main page's texts a
 grep -q '^button|Update|\|^button|Back|\|^progressbar|' "$E2E_SCRATCH/tree" && fail "a control of another page is read on the main page"
 [[ "$(focused_element main)" == "button|Next|"* ]] || fail "the focus is not on Next, the main page's button"
 
-click_control 3
-wait_for_page update 20 || fail "Next did not lead to the update page"
+keys space
+wait_for_page update 20 || fail "Next, pressed with Space, did not lead to the update page"
 read_tree update
 check_page_frame update
 grep -q '^button|Next|' "$E2E_SCRATCH/tree" && fail "Next is still read on the update page"
@@ -114,8 +125,8 @@ file_button=$(element button 'Firmware file')
   fail "the focus is not on the file button while Update cannot be pressed: $(focused_element update)"
 
 # While the file dialog is open nothing behind it can be pressed or focused.
-click_control 7
-wait_for_file_dialog 30 >/dev/null || fail "the file button opened no file dialog"
+keys space
+wait_for_file_dialog 30 >/dev/null || fail "the file button, pressed with Space, opened no file dialog"
 read_tree dialog
 grep '^button|' "$E2E_SCRATCH/tree" | grep -v '|enabled=0|focusable=0|focused=0|' &&
   fail "a button behind the file dialog is read as one that can be pressed or focused"

@@ -155,4 +155,31 @@ esac
 grep -q '^button|Update|\|^button|Back|' "$E2E_SCRATCH/tree" && fail "a control of the update page is read while updating"
 check_bounds "$line" 8
 
+wait_for_page success 30 || fail "the update did not end on the success page"
+read_tree success
+check_page_frame success
+[[ "$(focused_element success)" == "button|Done|"* ]] || fail "the focus is not on Done, the success page's button"
+live=$(grep '|id=announcement|' "$E2E_SCRATCH/tree")
+[[ "$live" == *V1.0.5* ]] || fail "the success and the new version were not announced: $live"
+
+# A failed update: while the failure box is open nothing behind it can be
+# pressed or focused; once it is closed the main page's buttons can again.
+keys space
+wait_for_page main 20 || fail "Done, pressed with Space, did not lead to the main page"
+burner error
+start_dongle_update "$E2E_FIRMWARE/HT40Q_6201_V1.0.5_20250101.ef"
+box=$(wait_for_titled "Corvane HT40Q Updater" 30) || fail "no failure message box appeared"
+read_tree failure
+grep '^button|' "$E2E_SCRATCH/tree" | grep -v '|enabled=0|focusable=0|focused=0|' &&
+  fail "a button behind the failure box is read as one that can be pressed or focused"
+xdotool windowactivate "$box" 2>/dev/null || xdotool windowfocus "$box"
+sleep 0.3
+xdotool key --clearmodifiers Return
+wait_for_page main 20 || fail "the main page did not come back after the failure"
+wait_control_state 3 normal 20 || fail "Next is not enabled with the dongle still attached"
+read_tree after-failure
+check_page_frame after-failure
+[ "$(field "$(element button Next)" enabled)" = 1 ] && [ "$(field "$(element button Next)" focusable)" = 1 ] ||
+  fail "Next cannot be pressed once the failure box is closed: $(element button Next)"
+
 echo "uia_tree ($E2E_MODE): passed"

@@ -81,6 +81,9 @@ if(UPDATER_GUI)
   add_test(NAME e2e_linux_accessibility COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/accessibility.sh linux
                                                 ${STAGE_DIR}/HT40QUpdater)
   set_tests_properties(e2e_linux_accessibility PROPERTIES TIMEOUT 180 RUN_SERIAL TRUE)
+  # What the real Orca says through a whole update done by keyboard (its debug log).
+  add_test(NAME e2e_linux_spoken COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/spoken.sh linux ${STAGE_DIR}/HT40QUpdater)
+  set_tests_properties(e2e_linux_spoken PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE)
 endif()
 
 # Every C++ source keeps the project's format.

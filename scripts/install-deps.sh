@@ -11,7 +11,7 @@ packages=(
   umockdev libumockdev-dev gir1.2-umockdev-1.0
   ruby-asciidoctor-pdf poppler-utils dpkg-dev lintian desktop-file-utils appstream zip unzip udev man-db python3
   osslsigncode openssl
-  python3-pyatspi at-spi2-core dbus-daemon
+  python3-pyatspi at-spi2-core dbus-daemon orca
 )
 missing=()
 for package in "${packages[@]}"; do

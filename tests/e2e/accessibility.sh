@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # What Orca finds over AT-SPI on each page of a dongle update: the window and,
 # below its drawing surface, one object per text and visible button or progress
-# bar, with role, name, states, extents, the "click" action and the progress
-# value; and the events that tell a reader of a new page, a focus move and the
-# progress. Next, Update and Done are pressed through their "click" action, the
-# file button with the keyboard.
+# bar, with role, name, description, heading level, states, extents, the "click"
+# action and the progress value; and the events that tell a reader of a new
+# page, a focus move and the progress. Next, Update and Done are pressed through
+# their "click" action, the file button with the keyboard.
 # Usage: accessibility.sh linux PATH_TO_STAGED_EXECUTABLE
 set -u
 # A session bus of its own, on which the accessibility bus is started on demand.
@@ -45,15 +45,21 @@ check expect main || fail "the main page over AT-SPI"
 check press Next || fail "Next's click action failed"
 wait_for_page update 20 || fail "Next's click action did not lead to the update page"
 check expect update || fail "the update page over AT-SPI"
-wait_event "object:children-changed:add|panel|" "|label|USB Dongle" || fail "no children-changed event for the update page's texts"
+wait_event "object:children-changed:add|panel|" "|heading|USB Dongle" || fail "no children-changed event for the update page's texts"
 
 timeout 5 xdotool windowfocus --sync "$E2E_WINDOW" 2>/dev/null || xdotool windowfocus "$E2E_WINDOW"
-# A reader's press moved no focus: from none, Shift+Tab reaches the last control, the file button.
-xdotool key --clearmodifiers shift+Tab
-check expect update_file_focused || fail "the file button's focus over AT-SPI"
-wait_event "object:state-changed:focused|push button|Click here to select update file|1|" ||
+# The new page's file button has taken the focus: Update cannot take it yet.
+wait_event "object:state-changed:focused|push button|Firmware file|1|" ||
   fail "no focus event for the file button"
 xdotool key --clearmodifiers space
+wait_for_file_dialog 30 >/dev/null || fail "the file button opened no file dialog"
+# Behind the file dialog every button reads disabled, and a reader's click opens
+# no second dialog (the bridge answers a click before it runs, so only what
+# follows it tells).
+check expect update_behind_dialog || fail "the update page behind the file dialog over AT-SPI"
+check press "Firmware file"
+sleep 1
+[ "$(other_windows | wc -l)" -eq 1 ] || fail "a second window opened behind the file dialog: $(other_windows | wc -l)"
 answer_file_dialog "$E2E_FIRMWARE/HT40Q_6201_V1.0.5_20250101.ef"
 check expect update_chosen || fail "the update page with the chosen file over AT-SPI"
 

@@ -15,75 +15,69 @@ import time
 import pyatspi
 from gi.repository import GLib
 
-TITLE = "Corvane HT40Q Xbox Headset Updater_Config"
+# The window's caption is the program's fixed name; readers hear the title it draws.
+TITLE = "Corvane HT40Q Headset Updater"
 PROMPT = "Click here to select update file"
+FILE_BUTTON = "Firmware file"
 
 LABEL = pyatspi.ROLE_LABEL
+HEADING = pyatspi.ROLE_HEADING
 BUTTON = pyatspi.ROLE_PUSH_BUTTON
 PROGRESS = pyatspi.ROLE_PROGRESS_BAR
 
 
-def frame_texts(*page):
-    return [(LABEL, "Corvane HT40Q Headset Updater"), (LABEL, "Copyright 2025 Corvane. All rights reserved.")] + list(page)
+def page(heading, texts, controls, window_buttons="enabled"):
+    """A page in reading order: the title, the page's heading and texts, its
+    controls, the window's buttons, and the copyright line last."""
+    return (
+        [(LABEL, TITLE), (HEADING, heading)]
+        + [(LABEL, text) for text in texts]
+        + controls
+        + [(BUTTON, "Minimize", window_buttons), (BUTTON, "Close", window_buttons)]
+        + [(LABEL, "Copyright 2025 Corvane. All rights reserved.")]
+    )
 
 
-WINDOW_BUTTONS = [(BUTTON, "Minimize", "enabled"), (BUTTON, "Close", "enabled")]
+UPDATE_TEXTS = ["Connected", "Installed firmware:", "v1.0.5.2"]
 
-# Per page: (role, name[, "enabled" | "disabled" | "focused"]) in the order of the
-# nodes. Buttons without a word are enabled; a progress bar carries its value check.
+# Per page: (role, name[, "enabled" | "disabled" | "focused"[, description]]) in
+# the order of the nodes. Buttons without a word are enabled; a progress bar
+# carries its value check.
 PAGES = {
-    "main": frame_texts(
-        (LABEL, "Welcome!"),
-        (LABEL, "1. Plug the dongle into your PC."),
-        (LABEL, "2. Switch the headset on."),
-        (LABEL, "3. Wait until it is found."),
-        (LABEL, "4. Press Next to continue."),
-        (LABEL, "Press F1 for help."),
-    )
-    + WINDOW_BUTTONS
-    + [(BUTTON, "Next", "enabled")],
-    "update": frame_texts(
-        (LABEL, "USB Dongle"),
-        (LABEL, "Connected"),
-        (LABEL, "Installed firmware:"),
-        (LABEL, "v1.0.5.2"),
-    )
-    + WINDOW_BUTTONS
-    + [(BUTTON, "Update", "disabled"), (BUTTON, "Back", "enabled"), (BUTTON, PROMPT, "enabled")],
-    "update_file_focused": frame_texts(
-        (LABEL, "USB Dongle"),
-        (LABEL, "Connected"),
-        (LABEL, "Installed firmware:"),
-        (LABEL, "v1.0.5.2"),
-    )
-    + WINDOW_BUTTONS
-    + [(BUTTON, "Update", "disabled"), (BUTTON, "Back", "enabled"), (BUTTON, PROMPT, "focused")],
-    "update_chosen": frame_texts(
-        (LABEL, "USB Dongle"),
-        (LABEL, "Connected"),
-        (LABEL, "Installed firmware:"),
-        (LABEL, "v1.0.5.2"),
-    )
-    + WINDOW_BUTTONS
-    + [(BUTTON, "Update", "enabled"), (BUTTON, "Back", "enabled"), (BUTTON, "HT40Q_6201_V1.0.5_20250101.ef", "focused")],
-    "updating": frame_texts(
-        (LABEL, "Updating..."),
-        (LABEL, "Do not unplug the dongle"),
-        (LABEL, "or switch the headset off."),
-        (LABEL, "%"),
-    )
-    + WINDOW_BUTTONS
-    + [(PROGRESS, "", "progress")],
-    "success": frame_texts(
-        (LABEL, "Complete"),
-        (LABEL, "The new firmware is installed."),
-        (LABEL, "Replug the dongle and switch"),
-        (LABEL, "the headset off and on again."),
-        (LABEL, "Press Done to finish."),
-        (LABEL, "V1.0.5"),
-    )
-    + WINDOW_BUTTONS
-    + [(BUTTON, "Done", "focused")],
+    "main": page(
+        "Welcome!",
+        ["1. Plug the dongle into your PC.", "2. Switch the headset on.", "3. Wait until it is found.",
+         "4. Press Next to continue.", "Press F1 for help."],
+        [(BUTTON, "Next", "focused")],
+    ),
+    "update": page(
+        "USB Dongle",
+        UPDATE_TEXTS,
+        [(BUTTON, FILE_BUTTON, "focused", PROMPT), (BUTTON, "Back", "enabled"), (BUTTON, "Update", "disabled")],
+    ),
+    "update_behind_dialog": page(
+        "USB Dongle",
+        UPDATE_TEXTS,
+        [(BUTTON, FILE_BUTTON, "disabled", PROMPT), (BUTTON, "Back", "disabled"), (BUTTON, "Update", "disabled")],
+        window_buttons="disabled",
+    ),
+    "update_chosen": page(
+        "USB Dongle",
+        UPDATE_TEXTS,
+        [(BUTTON, FILE_BUTTON, "focused", "HT40Q_6201_V1.0.5_20250101.ef"), (BUTTON, "Back", "enabled"),
+         (BUTTON, "Update", "enabled")],
+    ),
+    "updating": page(
+        "Updating...",
+        ["Do not unplug the dongle", "or switch the headset off.", "%"],
+        [(PROGRESS, "Update progress", "progress")],
+    ),
+    "success": page(
+        "Complete",
+        ["The new firmware is installed.", "Replug the dongle and switch", "the headset off and on again.",
+         "Press Done to finish.", "V1.0.5"],
+        [(BUTTON, "Done", "focused")],
+    ),
 }
 
 
@@ -150,13 +144,21 @@ def problems(page, window):
         if not inside:
             issues.append("%s: extents %s outside the window %s" % (label, extents, window_extents))
         word = want[2] if len(want) > 2 else None
-        if want[0] == LABEL:
+        if want[0] == HEADING:
+            level = dict(attribute.split(":", 1) for attribute in node.getAttributes()).get("level")
+            if level != "1":
+                issues.append("%s: heading level %s" % (label, level))
+        if want[0] in (LABEL, HEADING):
             continue
+        if len(want) > 3 and node.description != want[3]:
+            issues.append("%s: description %r" % (label, node.description))
         enabled = states.contains(pyatspi.STATE_ENABLED) and states.contains(pyatspi.STATE_SENSITIVE)
         focusable = states.contains(pyatspi.STATE_FOCUSABLE)
         focused = states.contains(pyatspi.STATE_FOCUSED)
         want_enabled = word != "disabled"
-        if enabled != want_enabled or focusable != want_enabled:
+        # The progress bar shows the progress and is no tab stop.
+        want_focusable = want_enabled and want[0] == BUTTON
+        if enabled != want_enabled or focusable != want_focusable:
             issues.append("%s: enabled %s, focusable %s" % (label, enabled, focusable))
         if focused != (word == "focused"):
             issues.append("%s: focused %s" % (label, focused))

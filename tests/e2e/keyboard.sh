@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# A whole dongle update with the keyboard alone: Tab to Next, Space, Tab to the
-# file button, Space, the file typed into the system's file dialog, Tab to
-# Update, Space, the success page, Space on Done back to the main page. Once Tab
-# has been used, the focused button shows its focus outline.
+# A whole dongle update with the keyboard alone: Next has the focus once the
+# dongle is found; Space, and the update page's file button has it; Space, the
+# file typed into the system's file dialog, Tab to Update, Space, the success
+# page, Space on Done back to the main page. Once Tab has been used, the focused
+# button shows its focus outline.
 # Usage: keyboard.sh linux|wine PATH_TO_STAGED_EXECUTABLE
 set -u
 . "$(dirname "$0")/lib.sh"
@@ -25,19 +26,19 @@ start_program
 park_pointer
 wait_control_state 3 normal 20 || fail "Next was not enabled with the dongle attached"
 
-# Minimize, Close, Next.
+# Next has the focus; Tab goes round Minimize and Close back to it.
 keys Tab Tab Tab
 wait_for_page focus_next 10 || fail "Next does not show the focus outline after three Tabs"
 keys space
 wait_for_page update 20 || fail "Space on Next did not lead to the update page"
 
-# Update cannot take the focus yet: from Next's place, Back and then the file button.
-keys Tab Tab space
+# Update cannot take the focus yet: the file button, first on the page, has it.
+keys space
 answer_file_dialog "$E2E_FIRMWARE/HT40Q_6201_V1.0.5_20250101.ef"
 wait_control_state 4 normal 20 || fail "Update was not enabled after the file was chosen by keyboard"
 
-# Back to Update from the file button.
-keys shift+Tab shift+Tab space
+# The page's order as drawn: the file button, Back, Update.
+keys Tab Tab space
 wait_for_page updating 20 || fail "Space on Update did not lead to the updating page"
 wait_control_state 5 normal 60 || fail "the update did not end with the Done button"
 wait_for_page success 10 || fail "the update did not end on the success page"

@@ -461,7 +461,8 @@ answer_file_dialog() {
   else
     xdotool key --clearmodifiers ctrl+l
     sleep 0.3
-    xdotool type --delay 5 "$file"
+    # A screen reader that echoes each key needs the keys slower (E2E_TYPE_DELAY ms apart).
+    xdotool type --delay "${E2E_TYPE_DELAY:-5}" "$file"
     sleep 0.3
     xdotool key --clearmodifiers Return
   fi

@@ -171,7 +171,9 @@ static const gchar* updater_button_node_get_name(AtkAction*, gint index) { retur
 
 static gboolean updater_button_node_do_action(AtkAction* action, gint index) {
   UpdaterNode* node = AsNode(action);
-  if (index != 0 || node->gone || node->nodes == nullptr) return FALSE;
+  const AccessibleNode* data = NodeData(action);
+  // A disabled button, as every button behind a system dialog, cannot be pressed.
+  if (index != 0 || data == nullptr || !data->enabled) return FALSE;
   node->nodes->Invoke(node->id);
   return TRUE;
 }
@@ -305,14 +307,18 @@ GtkWidget* AtkNodes::NewCanvas() {
 
 void AtkNodes::Announce(const WString& text) {
   if (canvasAccessible_ == nullptr || text.empty()) return;
-  if (announcement_ == nullptr) {
-    announcement_ = ATK_OBJECT(g_object_new(updater_announcement_get_type(), nullptr));
-    atk_object_initialize(announcement_, nullptr);
-    atk_object_set_role(announcement_, ATK_ROLE_NOTIFICATION);
-    atk_object_set_parent(announcement_, canvasAccessible_);
+  AtkObject* announcement = ATK_OBJECT(g_object_new(updater_announcement_get_type(), nullptr));
+  atk_object_initialize(announcement, nullptr);
+  atk_object_set_role(announcement, ATK_ROLE_NOTIFICATION);
+  atk_object_set_name(announcement, Utf16ToUtf8(text).c_str());
+  atk_object_set_parent(announcement, canvasAccessible_);
+  announcements_.push_back(announcement);
+  constexpr size_t kKept = 8;
+  if (announcements_.size() > kKept) {
+    g_object_unref(announcements_.front());
+    announcements_.pop_front();
   }
-  atk_object_set_name(announcement_, Utf16ToUtf8(text).c_str());
-  atk_object_notify_state_change(announcement_, ATK_STATE_SHOWING, TRUE);
+  atk_object_notify_state_change(announcement, ATK_STATE_SHOWING, TRUE);
 }
 
 void AtkNodes::SetMinimized(bool minimized) {
@@ -324,7 +330,10 @@ void AtkNodes::SetMinimized(bool minimized) {
 AtkObject* AtkNodes::FocusedObject() const {
   const auto found =
       std::find_if(nodes_.begin(), nodes_.end(), [](const AccessibleNode& node) { return node.focused; });
-  return found == nodes_.end() ? nullptr : objects_.at(found->id);
+  if (found == nodes_.end()) return nullptr;
+  // Asked by readers while a refresh adds nodes: a node's object may not be made yet.
+  const auto object = objects_.find(found->id);
+  return object == objects_.end() ? nullptr : object->second;
 }
 
 void AtkNodes::PassFocus() {
@@ -481,8 +490,8 @@ void AtkNodes::DropAll() {
   if (refreshSource_ != 0) g_source_remove(refreshSource_);
   refreshSource_ = 0;
   if (canvasAccessible_ != nullptr) g_object_set_data(G_OBJECT(canvasAccessible_), "gail-focus-object", nullptr);
-  if (announcement_ != nullptr) g_object_unref(announcement_);
-  announcement_ = nullptr;
+  for (AtkObject* announcement : announcements_) g_object_unref(announcement);
+  announcements_.clear();
   for (auto& [id, object] : objects_) {
     AsNode(object)->gone = TRUE;
     g_object_unref(object);

@@ -8,12 +8,14 @@
 // the button rather than the surface when the window gets the focus back.
 //
 // Announcements: ATK 2.46 has no announcement signal, and Orca 43 speaks a
-// notification that becomes showing; the surface owns one such notification,
-// outside its children, named anew for each announcement.
+// notification that becomes showing. Each announcement is a notification of its
+// own, outside the surface's children: a reader that reads the name later, after
+// the next announcement, still reads this one's text.
 #pragma once
 
 #include <gtk/gtk.h>
 
+#include <deque>
 #include <map>
 
 #include "platform/window_host.h"
@@ -68,7 +70,8 @@ class AtkNodes {
   AtkObject* canvasAccessible_ = nullptr;
   bool described_ = false;
   bool minimized_ = false;
-  AtkObject* announcement_ = nullptr;
+  // The latest announcements, newest last, kept while readers may still ask them.
+  std::deque<AtkObject*> announcements_;
   guint refreshSource_ = 0;
   // In the core's order; each with its object, held by a reference of ours.
   AccessibleTree nodes_;

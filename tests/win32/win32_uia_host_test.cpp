@@ -41,10 +41,11 @@ class ReaderArrives : public QuietWindowEvents {
     clientAnswer = SendMessageW(host_.Handle(), WM_GETOBJECT, 0, static_cast<LPARAM>(OBJID_CLIENT));
     readerAnswer = SendMessageW(host_.Handle(), WM_GETOBJECT, 0, static_cast<LPARAM>(kUiaRootObjectId));
     loadedByReader = UiaLoaded();
-    // Now a reader listens: the change is looked at.
+    // Now a reader listens: the change is looked at once the window's thread is
+    // idle, before the task posted after it ends the window.
     described = 0;
     host_.NotifyAccessible(AccessibleChange::kFocus, 3);
-    host_.EndModal(0);
+    host_.Post([this] { host_.EndModal(0); });
   }
 
  private:

@@ -4,8 +4,11 @@
 // line for the window and one for each child:
 //   window|NAME
 //   TYPE|NAME|enabled=0/1|focusable=0/1|focused=0/1|id=AUTOMATION_ID|bounds=L,T,W,H|value=V
+//     |description=D|heading=H|live=S
 // TYPE is button, progressbar, text or the control type's number; V is the
-// progress bar's range value, "-" for the others. A value that cannot be read shows as
+// progress bar's range value, "-" for the others; D the full description, H the
+// heading level (80051 for a first level heading) and S the live setting (1 for
+// polite), "-" where the element has none. A value that cannot be read shows as
 // "?" with UI Automation's answer and the value's type. Exits 1 when the window or its
 // element cannot be had.
 #include <windows.h>
@@ -120,6 +123,24 @@ std::string BoundsOf(HUIANODE node) {
   return bounds;
 }
 
+// The property's text or number; "-" when the element has none.
+std::string OptionalOf(HUIANODE node, PROPERTYID property) {
+  VARIANT value;
+  VariantInit(&value);
+  const HRESULT answer = UiaGetPropertyValue(node, property, &value);
+  std::string text = Unread(answer, value);
+  if (SUCCEEDED(answer)) {
+    if (value.vt == VT_BSTR)
+      text = value.bstrVal[0] != L'\0' ? Utf8(value.bstrVal) : "-";
+    else if (value.vt == VT_I4)
+      text = std::to_string(value.lVal);
+    else if (value.vt == VT_EMPTY || value.vt == VT_UNKNOWN)  // VT_UNKNOWN: UI Automation's "not supported"
+      text = "-";
+  }
+  VariantClear(&value);
+  return text;
+}
+
 std::string RangeValueOf(HUIANODE node, bool isRange) {
   VARIANT value;
   VariantInit(&value);
@@ -167,12 +188,13 @@ int wmain(int argc, wchar_t** argv) {
   std::printf("window|%s\n", StringOf(root, UIA_NamePropertyId).c_str());
   for (HUIANODE child = Navigate(root, NavigateDirection_FirstChild); child != nullptr;) {
     const std::string type = TypeOf(child);
-    std::printf("%s|%s|enabled=%s|focusable=%s|focused=%s|id=%s|bounds=%s|value=%s\n", type.c_str(),
-                StringOf(child, UIA_NamePropertyId).c_str(), FlagOf(child, UIA_IsEnabledPropertyId).c_str(),
-                FlagOf(child, UIA_IsKeyboardFocusablePropertyId).c_str(),
-                FlagOf(child, UIA_HasKeyboardFocusPropertyId).c_str(),
-                StringOf(child, UIA_AutomationIdPropertyId).c_str(), BoundsOf(child).c_str(),
-                RangeValueOf(child, type == "progressbar").c_str());
+    std::printf(
+        "%s|%s|enabled=%s|focusable=%s|focused=%s|id=%s|bounds=%s|value=%s|description=%s|heading=%s|live=%s\n",
+        type.c_str(), StringOf(child, UIA_NamePropertyId).c_str(), FlagOf(child, UIA_IsEnabledPropertyId).c_str(),
+        FlagOf(child, UIA_IsKeyboardFocusablePropertyId).c_str(), FlagOf(child, UIA_HasKeyboardFocusPropertyId).c_str(),
+        StringOf(child, UIA_AutomationIdPropertyId).c_str(), BoundsOf(child).c_str(),
+        RangeValueOf(child, type == "progressbar").c_str(), OptionalOf(child, UIA_FullDescriptionPropertyId).c_str(),
+        OptionalOf(child, UIA_HeadingLevelPropertyId).c_str(), OptionalOf(child, UIA_LiveSettingPropertyId).c_str());
     HUIANODE next = Navigate(child, NavigateDirection_NextSibling);
     UiaNodeRelease(child);
     child = next;

@@ -50,6 +50,15 @@ constexpr CONTROLTYPEID kUiaTextControlType = 50020;
 
 constexpr EVENTID kUiaStructureChangedEvent = 20002;
 constexpr EVENTID kUiaFocusChangedEvent = 20005;
+constexpr EVENTID kUiaLiveRegionChangedEvent = 20024;
+
+// HeadingLevel_None; HeadingLevel1 to HeadingLevel9 follow it.
+constexpr int kUiaHeadingLevelNone = 80050;
+// LiveSetting's Polite: spoken when the reader is idle, without moving the focus.
+constexpr int kUiaLivePolite = 1;
+// NotificationKind_Other and NotificationProcessing_All: every text is spoken, in turn.
+constexpr int kUiaNotificationKindOther = 4;
+constexpr int kUiaNotificationProcessingAll = 2;
 
 // StructureChangeType_ChildrenInvalidated.
 constexpr int kUiaChildrenInvalidated = 2;
@@ -65,3 +74,6 @@ HRESULT WINAPI UiaRaiseStructureChangedEvent(IRawElementProviderSimple* provider
                                              int runtimeIdLength);
 HRESULT WINAPI UiaDisconnectProvider(IRawElementProviderSimple* provider);
 }
+// Present from Windows 10 1709 on, so looked up at run time.
+using UiaRaiseNotificationEventFunction = HRESULT(WINAPI*)(IRawElementProviderSimple* provider, int kind,
+                                                           int processing, BSTR text, BSTR activityId);

@@ -7,21 +7,13 @@
 #include "platform/win32/wide.h"
 
 UiaFragment::UiaFragment(UiaRoot& root, const AccessibleNode& node)
-    : root_(root), id_(node.id), role_(node.role), value_(node.value) {
+    : root_(root), id_(node.id), role_(node.role), told_(node) {
   root_.AddRef();
 }
 
 UiaFragment::~UiaFragment() { root_.Release(); }
 
-bool UiaFragment::Current(AccessibleNode& node) {
-  if (gone_) return false;
-  AccessibleTree tree;
-  if (!root_.Link().Describe(tree)) return false;
-  const AccessibleNode* found = FindNode(tree, id_);
-  if (found == nullptr) return false;
-  node = *found;
-  return true;
-}
+bool UiaFragment::Current(AccessibleNode& node) { return !gone_ && root_.Link().Find(id_, node); }
 
 HRESULT UiaFragment::QueryInterface(REFIID iid, void** object) {
   if (object == nullptr) return E_POINTER;
@@ -75,6 +67,17 @@ HRESULT UiaFragment::GetPropertyValue(PROPERTYID property, VARIANT* value) {
   switch (property) {
     case UIA_ControlTypePropertyId: SetInt(value, ControlTypeOf(node.role)); break;
     case UIA_NamePropertyId: SetString(value, ToWide(node.name).c_str()); break;
+    // What the control shows besides its purpose: the full description for
+    // today's readers, the help text for readers that know only it.
+    case UIA_FullDescriptionPropertyId:
+    case UIA_HelpTextPropertyId:
+      if (!node.description.empty()) SetString(value, ToWide(node.description).c_str());
+      break;
+    case UIA_HeadingLevelPropertyId:
+      if (node.role == AccessibleRole::kHeading) SetInt(value, HeadingLevelOf(node.level));
+      break;
+    // Nothing of a minimised window is on the screen.
+    case UIA_IsOffscreenPropertyId: SetBool(value, root_.Link().Minimized()); break;
     case UIA_IsEnabledPropertyId: SetBool(value, node.enabled); break;
     case UIA_IsKeyboardFocusablePropertyId: SetBool(value, node.focusable); break;
     case UIA_HasKeyboardFocusPropertyId: SetBool(value, node.focused); break;
@@ -110,8 +113,13 @@ HRESULT UiaFragment::Navigate(NavigateDirection direction, IRawElementProviderFr
       *next = static_cast<IRawElementProviderFragment*>(&root_);
       return S_OK;
     case NavigateDirection_NextSibling:
-      if (index + 1 < tree.size()) neighbour = &tree[index + 1];
-      break;
+      if (index + 1 < tree.size()) {
+        neighbour = &tree[index + 1];
+        break;
+      }
+      // After the last node: the live region, where the window keeps one.
+      *next = root_.LiveRegion();
+      return S_OK;
     case NavigateDirection_PreviousSibling:
       if (index > 0) neighbour = &tree[index - 1];
       break;
@@ -137,7 +145,7 @@ HRESULT UiaFragment::get_BoundingRectangle(UiaRect* bounds) {
   *bounds = UiaRect{};
   AccessibleNode node;
   if (!Current(node)) return kUiaElementNotAvailable;
-  *bounds = ToUiaRect(node.bounds);
+  *bounds = ToUiaRect(root_.Link().ToScreen(node.bounds));
   return S_OK;
 }
 

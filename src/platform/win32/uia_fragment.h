@@ -1,7 +1,8 @@
 // One node the core describes, as a UI Automation element: a button (with the
-// Invoke pattern), a progress bar (with a read-only RangeValue pattern) or a
-// text. It asks the core afresh on every call, so a node that left the page
-// answers "not available" even before the page change is announced.
+// Invoke pattern), a progress bar (with a read-only RangeValue pattern), a text
+// or a heading. It answers from the link's description, which is made anew
+// after each change, so a node that left the page answers "not available" even
+// before readers are told of the change.
 #pragma once
 
 #include <atomic>
@@ -22,8 +23,10 @@ class UiaFragment final : public IRawElementProviderSimple,
   int Id() const { return id_; }
   // The node left the page or the window went: nothing is answered any more.
   void MarkGone() { gone_ = true; }
-  // The value readers were last told of; returns the one before.
-  int ExchangeValue(int value) { return value_.exchange(value); }
+  // On the window's thread: the node as readers were last told of it, and the
+  // node as it is now, told from then on.
+  const AccessibleNode& Told() const { return told_; }
+  void SetTold(const AccessibleNode& node) { told_ = node; }
 
   // IUnknown
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override;
@@ -64,6 +67,7 @@ class UiaFragment final : public IRawElementProviderSimple,
   const int id_;
   const AccessibleRole role_;
   std::atomic<bool> gone_{false};
-  std::atomic<int> value_{0};
+  // Written on the window's thread only; set before the fragment is handed out.
+  AccessibleNode told_;
 };
 UIA_COM_CLASSES_END

@@ -1,35 +1,48 @@
 // The window's UI Automation element: the root of a fragment whose children are
 // the nodes the core describes. The system's own provider for the window (its
-// caption, position and state) stays the host; this root adds the children, the
-// focus and the hit test. One fragment object is kept per node id while the node
-// is on the page, so that events and navigation hand out the same objects.
+// position and state) stays the host; this root adds the name readers use, the
+// children, the focus and the hit test. One fragment object is kept per node id
+// while the node is on the page, so that events and navigation hand out the same
+// objects. The core's changes are gathered and told to readers in one go, from
+// one description, once the window's thread is idle again.
 #pragma once
 
 #include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <vector>
 
 #include "platform/win32/uia_api.h"
 #include "platform/win32/uia_events.h"
 #include "platform/win32/uia_window_link.h"
 
 class UiaFragment;
+class UiaLiveRegion;
 
 UIA_COM_CLASSES_BEGIN
 class UiaRoot final : public IRawElementProviderSimple,
                       public IRawElementProviderFragment,
                       public IRawElementProviderFragmentRoot {
  public:
-  UiaRoot(std::shared_ptr<UiaWindowLink> link, UiaEventSink& events);
+  // `name`: the window's name for readers so far; empty for its caption.
+  UiaRoot(std::shared_ptr<UiaWindowLink> link, UiaEventSink& events, const WString& name);
 
   UiaWindowLink& Link() { return *link_; }
   // The fragment that stands for the node, created on first use, with a reference
   // for the caller; null once disconnected.
   UiaFragment* FragmentFor(const AccessibleNode& node);
+  // The live region, with a reference for the caller, where the window keeps one.
+  IRawElementProviderFragment* LiveRegion();
 
-  // On the window's thread: tells the listening readers what the core changed.
+  // On the window's thread: what the core changed, what readers should speak and
+  // the window's new name; told to readers by TellChanges.
   void Notify(AccessibleChange change, int id);
+  void Announce(const WString& text);
+  void SetName(const WString& name);
+  // On the window's thread, for the link's posted message.
+  void TellChanges();
   // On the window's thread, as the window goes: every provider answers
   // "not available" from now on and UI Automation lets go of them.
   void Disconnect();
@@ -56,16 +69,37 @@ class UiaRoot final : public IRawElementProviderSimple,
 
  private:
   ~UiaRoot();
+  // The name readers know the window by: the one the core gave, else the caption.
+  std::wstring Name();
+  // Has TellChanges run once the window's thread is idle.
+  void Schedule();
   // Lets go of the fragments whose nodes left the page.
   void DropGone(const AccessibleTree& tree);
+  // Tells of each node's changed name, description, state and value.
+  void TellNodeChanges(const AccessibleTree& tree, const std::vector<int>& valuesChanged);
+  void Speak(const std::vector<std::wstring>& texts);
   HRESULT Answer(const AccessibleNode* node, IRawElementProviderFragment** result);
 
   std::atomic<ULONG> references_{1};
   std::shared_ptr<UiaWindowLink> link_;
   UiaEventSink& events_;
+  std::atomic<bool> gone_{false};
   std::mutex mutex_;
   bool disconnected_ = false;
   std::map<int, UiaFragment*> fragments_;
+  std::wstring name_;
+  // Owned; holds a reference to the root until Disconnect.
+  UiaLiveRegion* liveRegion_;
+
+  // What waits to be told; the window's thread only.
+  bool scheduled_ = false;
+  bool structureChanged_ = false;
+  bool focusMoved_ = false;
+  int focusId_ = 0;
+  std::vector<int> valuesChanged_;
+  std::vector<std::wstring> announcements_;
+  bool nameChanged_ = false;
+  std::wstring nameBefore_;
 };
 UIA_COM_CLASSES_END
 

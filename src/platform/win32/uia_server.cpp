@@ -22,7 +22,7 @@ void UiaServer::Detach() {
 }
 
 UiaRoot* UiaServer::Root() {
-  if (root_ == nullptr && link_ != nullptr) root_ = new UiaRoot(link_, events_);
+  if (root_ == nullptr && link_ != nullptr) root_ = new UiaRoot(link_, events_, name_);
   return root_;
 }
 
@@ -33,10 +33,24 @@ bool UiaServer::AnswerGetObject(WPARAM wParam, LPARAM lParam, LRESULT& result) {
 }
 
 bool UiaServer::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+  if (message == UiaWindowLink::kEventsMessage) {
+    result = 0;
+    if (root_ != nullptr) root_->TellChanges();
+    return true;
+  }
   return link_ != nullptr && link_->HandleMessage(message, wParam, lParam, result);
 }
 
+// Without a root no reader has asked, so none listens to this window.
 void UiaServer::Notify(AccessibleChange change, int id) {
-  // Without a root no reader has asked, so none listens to this window.
   if (root_ != nullptr) root_->Notify(change, id);
+}
+
+void UiaServer::Announce(const WString& text) {
+  if (root_ != nullptr) root_->Announce(text);
+}
+
+void UiaServer::SetName(const WString& name) {
+  name_ = name;
+  if (root_ != nullptr) root_->SetName(name);
 }

@@ -1,5 +1,6 @@
 // The window's side of UI Automation: answers the system's request for the
-// window's provider and tells listening readers what the core changed. The
+// window's provider and tells listening readers what the core changed and what
+// it wants spoken. The
 // providers and UI Automation's library come into being at the first request,
 // so a start without a reader never loads the library.
 #pragma once
@@ -32,6 +33,9 @@ class UiaServer {
   // The providers' calls carried to the window's thread; true for those messages.
   bool HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
   void Notify(AccessibleChange change, int id);
+  void Announce(const WString& text);
+  // The window's name for readers; empty for its caption.
+  void SetName(const WString& name);
 
   // The window's provider, made at the first call; null before Attach.
   UiaRoot* Root();
@@ -40,4 +44,5 @@ class UiaServer {
   UiaEventSink& events_;
   std::shared_ptr<UiaWindowLink> link_;
   UiaRoot* root_ = nullptr;
+  WString name_;
 };

@@ -1,5 +1,7 @@
 #include "platform/win32/uia_values.h"
 
+#include <algorithm>
+
 SAFEARRAY* RuntimeIdOf(int id) {
   SAFEARRAY* array = SafeArrayCreateVector(VT_I4, 0, 2);
   if (array == nullptr) return nullptr;
@@ -15,10 +17,14 @@ CONTROLTYPEID ControlTypeOf(AccessibleRole role) {
   switch (role) {
     case AccessibleRole::kButton: return kUiaButtonControlType;
     case AccessibleRole::kProgressBar: return kUiaProgressBarControlType;
-    case AccessibleRole::kStaticText: break;
+    // A heading is a text that readers can jump to by its level.
+    case AccessibleRole::kStaticText:
+    case AccessibleRole::kHeading: break;
   }
   return kUiaTextControlType;
 }
+
+int HeadingLevelOf(int level) { return kUiaHeadingLevelNone + std::clamp(level, 1, 9); }
 
 void SetBool(VARIANT* value, bool flag) {
   value->vt = VT_BOOL;

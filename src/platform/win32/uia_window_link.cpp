@@ -19,31 +19,64 @@ bool UiaWindowLink::OnWindowThread() const {
 void UiaWindowLink::Disconnect() {
   connected_ = false;
   events_ = nullptr;
+  std::lock_guard<std::mutex> lock(mutex_);
+  nodes_.clear();
+  current_ = false;
 }
 
-AccessibleTree UiaWindowLink::DescribeHere() {
-  if (events_ == nullptr) return {};
-  AccessibleTree tree = events_->DescribeAccessible();
-  // The core's bounds are logical; readers want the screen's own pixels.
-  const DeviceScale scale = WindowScale(window_);
-  POINT origin{0, 0};
-  ClientToScreen(window_, &origin);
-  for (AccessibleNode& node : tree) {
-    const Rect device = scale.ToDevice(node.bounds);
-    node.bounds =
-        Rect{device.left + origin.x, device.top + origin.y, device.right + origin.x, device.bottom + origin.y};
+void UiaWindowLink::MarkOutOfDate() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  current_ = false;
+}
+
+bool UiaWindowLink::DescribeHere() {
+  if (events_ == nullptr) return false;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (current_) return true;
   }
-  return tree;
+  AccessibleTree tree = events_->DescribeAccessible();
+  std::lock_guard<std::mutex> lock(mutex_);
+  nodes_ = std::move(tree);
+  current_ = true;
+  return true;
+}
+
+bool UiaWindowLink::MakeCurrent() {
+  if (!connected_) return false;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (current_) return true;
+  }
+  if (OnWindowThread()) return DescribeHere();
+  // The window answers 1 only while it is connected; a window that is gone answers 0.
+  return SendMessageW(window_, kDescribeMessage, 0, 0) == 1;
 }
 
 bool UiaWindowLink::Describe(AccessibleTree& tree) {
-  if (!connected_) return false;
-  if (OnWindowThread()) {
-    tree = DescribeHere();
+  if (!MakeCurrent()) return false;
+  std::lock_guard<std::mutex> lock(mutex_);
+  tree = nodes_;
+  return connected_;
+}
+
+bool UiaWindowLink::Find(int id, AccessibleNode& node) {
+  if (!MakeCurrent()) return false;
+  std::lock_guard<std::mutex> lock(mutex_);
+  for (const AccessibleNode& candidate : nodes_) {
+    if (candidate.id != id) continue;
+    node = candidate;
     return connected_;
   }
-  // The window answers 1 only while it is connected; a window that is gone answers 0.
-  return SendMessageW(window_, kDescribeMessage, 0, reinterpret_cast<LPARAM>(&tree)) == 1;
+  return false;
+}
+
+Rect UiaWindowLink::ToScreen(const Rect& bounds) const {
+  const DeviceScale scale = WindowScale(window_);
+  POINT origin{0, 0};
+  ClientToScreen(window_, &origin);
+  const Rect device = scale.ToDevice(bounds);
+  return Rect{device.left + origin.x, device.top + origin.y, device.right + origin.x, device.bottom + origin.y};
 }
 
 void UiaWindowLink::Invoke(int id) {
@@ -57,15 +90,10 @@ bool UiaWindowLink::Focus(int id) {
   return true;
 }
 
-bool UiaWindowLink::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+bool UiaWindowLink::HandleMessage(UINT message, WPARAM wParam, LPARAM /*lParam*/, LRESULT& result) {
   result = 0;
   switch (message) {
-    case kDescribeMessage:
-      if (events_ != nullptr) {
-        *reinterpret_cast<AccessibleTree*>(lParam) = DescribeHere();
-        result = 1;
-      }
-      return true;
+    case kDescribeMessage: result = DescribeHere() ? 1 : 0; return true;
     case kInvokeMessage:
       if (events_ != nullptr) events_->OnAccessibleInvoke(static_cast<int>(wParam));
       return true;

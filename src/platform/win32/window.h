@@ -36,6 +36,8 @@ class Win32WindowHost : public WindowHost {
   void ShowMessage(const WString& text, const WString& caption, MessageIcon icon) override;
   WString OpenFileDialog(const FileDialogOptions& options) override;
   void NotifyAccessible(AccessibleChange change, int id) override { uia_.Notify(change, id); }
+  void Announce(const WString& text) override { uia_.Announce(text); }
+  void SetAccessibleName(const WString& name) override { uia_.SetName(name); }
 
   HWND Handle() const { return window_; }
 

@@ -8,7 +8,7 @@
 // a box with room to spare around it, grown so that the text keeps its place
 // (taller on both sides; wider on the side its alignment leaves free): a text
 // that is wrapped, broken inside a word or cut by its box draws otherwise. A
-// text meant to wrap (a chosen file's path) is given room in height only.
+// text meant to wrap (a long file name) is given room in height only.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -43,9 +43,8 @@ struct FitCase {
   std::optional<Rect> area;
 };
 
-// The default skin's texts as the dialog draws them; `chosenFile` is a firmware
-// file's path as the file button shows it after a choice.
-inline std::vector<FitCase> Cases(const SkinPainter& painter, const SkinFile& skin, const WString& chosenFile) {
+// The default skin's texts as the dialog draws them.
+inline std::vector<FitCase> Cases(const SkinPainter& painter, const SkinFile& skin) {
   struct PageText {
     const char16_t* key;
     int size;
@@ -96,13 +95,15 @@ inline std::vector<FitCase> Cases(const SkinPainter& painter, const SkinFile& sk
     std::vector<WString> values;
     bool wraps;
   };
+  // After a choice the file button shows the file's name: a usual one on one
+  // line, a long one wrapped onto two.
   const std::vector<Caption> captions = {
       {u"3", 20, {}, false},
       {u"4", 20, {}, false},
       {u"5", 20, {}, false},
       {u"6", 20, {}, false},
-      {u"7", 19, {u"", kFileRefused}, false},
-      {u"7", 19, {chosenFile}, true},
+      {u"7", 19, {u"", kFileRefused, u"HT40Q_6201_V1.0.5_20250101.ef"}, false},
+      {u"7", 19, {u"HT40Q_6201_V1.0.5_20250101_dongle_firmware_release.ef"}, true},
   };
   for (const Caption& caption : captions) {
     const LayoutEntry entry = ParseLayoutEntry(skin.GetString(u"MAIN", caption.key, u""));
@@ -167,9 +168,8 @@ inline bool Contains(const Rect& outer, const Rect& inner) {
 }
 
 // Checks every case at every scale; prints each text's letters against its box.
-inline void ExpectEveryTextFits(TextRenderer& renderer, const SkinPainter& painter, const SkinFile& skin,
-                                const WString& chosenFile) {
-  const std::vector<FitCase> cases = Cases(painter, skin, chosenFile);
+inline void ExpectEveryTextFits(TextRenderer& renderer, const SkinPainter& painter, const SkinFile& skin) {
+  const std::vector<FitCase> cases = Cases(painter, skin);
   ASSERT_GT(cases.size(), 30u);
   for (const double factor : kFactors) {
     const DeviceScale scale{factor};

@@ -22,9 +22,7 @@ TEST(LinuxSkinTextFit, EveryTextOfTheDefaultSkinFitsItsBoxAtEachScale) {
   skin.SetPath(kModuleDirectory + u"skins/skin.ini");
   const WString font = skin.GetString(u"GLOBAL", u"FONTTTF", u"");
   SkinPainter painter(text, images, skin, kModuleDirectory, u'/', font, [] { return WString(); });
-  // A path as the file dialog gives it, in a scratch folder with a wide random name.
-  skin_text_fit::ExpectEveryTextFits(text, painter, skin,
-                                     u"/tmp/ht40q-e2e-MWMWMW/firmware/HT40Q_6201_V1.0.5_20250101.ef");
+  skin_text_fit::ExpectEveryTextFits(text, painter, skin);
 }
 
 }  // namespace

@@ -122,8 +122,11 @@ TEST_F(DefaultSkinFocus, TheOutlineReachesThreeToOneOnEveryFaceItSitsOn) {
         }
         looks.push_back(look);
       }
-      for (const auto& look : looks) {
-        SCOPED_TRACE("MAIN " + Utf16ToUtf8(control.key) + " " + Utf16ToUtf8(control.pictureName + state));
+      for (size_t i = 0; i < looks.size(); ++i) {
+        const auto& look = looks[i];
+        // For the slider, looks 0 and 1 are the knob at either end of the track still to do, 2 and 3 of the done one.
+        SCOPED_TRACE("MAIN " + Utf16ToUtf8(control.key) + " " + Utf16ToUtf8(control.pictureName) + ", state " +
+                     Utf16ToUtf8(state) + ", look " + std::to_string(i));
         const double lowest = LowestContrast(Face(place, look), layout_.focusCueColor);
         EXPECT_GE(lowest, 3.0);
         ++faces;

@@ -22,8 +22,8 @@ struct Rgba {
 constexpr Rgba kAccent{0.20, 0.55, 1.00};
 constexpr Rgba kAccentLight{0.36, 0.66, 1.00};
 constexpr Rgba kAccentDark{0.13, 0.42, 0.82};
-// Faces a white focus outline lies on: each at most a quarter of white's relative
-// luminance, so white reaches 3:1 against them.
+// Faces a white focus outline lies on: each of a relative luminance of at most
+// 0.30, so white reaches (1 + 0.05) / (0.30 + 0.05) = 3:1 against them.
 constexpr Rgba kFaceTop{0.16, 0.47, 0.92};
 constexpr Rgba kFaceBottom{0.12, 0.40, 0.84};
 constexpr Rgba kFaceOverTop{0.22, 0.53, 0.98};

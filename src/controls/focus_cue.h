@@ -1,6 +1,7 @@
-// The keyboard focus outline: a thin dotted line in the given colour, drawn over
-// a control's picture a little inside its rectangle, as a push button shows its
-// focus rectangle.
+// The keyboard focus outline: a solid band in the given colour, drawn over a
+// control's picture a little inside its rectangle, as a push button shows its
+// focus rectangle. It lies clear of a face's own edge, so a dashed or light
+// border does not swallow it.
 #pragma once
 
 #include <cstddef>  // picture.h uses size_t without including it
@@ -10,11 +11,15 @@
 #include "platform/geometry.h"
 #include "platform/picture.h"
 
-// How far inside the control's rectangle the outline runs, in logical pixels.
-constexpr int kFocusCueInset = 2;
+// How far inside the control's rectangle the outline runs, and how wide it is,
+// in logical pixels.
+constexpr int kFocusCueInset = 4;
+constexpr int kFocusCueWidth = 2;
 
-// Blends the outline of `rect` (logical client coordinates), inset by
-// kFocusCueInset, onto `frame` of device pixels at `scale`: every other device
-// pixel along it is opaque `colorRef` (0x00BBGGRR), so the line stays one device
-// pixel thin at every density. A rectangle too small for the inset gets no outline.
+// Paints the outline of `rect` (logical client coordinates) onto `frame` of
+// device pixels at `scale`: opaque `colorRef` (0x00BBGGRR) between the rectangle
+// inset by kFocusCueInset and the rectangle inset by kFocusCueInset +
+// kFocusCueWidth, both edges mapped to the device on their own, so the band keeps
+// its logical width at every density. A rectangle too small for the band gets no
+// outline.
 void DrawFocusCue(Picture& frame, const Rect& rect, uint32_t colorRef, const DeviceScale& scale = DeviceScale{});

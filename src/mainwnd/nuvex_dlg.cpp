@@ -26,7 +26,6 @@ CNuvexDlg::CNuvexDlg(Platform& platform, ProcessValues& values, DiagnosticLog& l
                    values.skinFontName, [&files = platform.files] { return files.CurrentDirectory(); }),
       controls_(platform.window, *this),
       supervision_(platform, values, log, presence_, *this) {
-  controls_.SetFocusCueColor(kPageTextColor);
   for (Control* control : tabOrder_) controls_.Add(*control);
 }
 

@@ -17,5 +17,5 @@ constexpr uint32_t kHelpCommand = 57670;
 
 constexpr int kModalCancel = 2;
 
-// The page texts' colour (0x00BBGGRR), which the keyboard focus outline shares.
+// The page texts' colour (0x00BBGGRR).
 constexpr uint32_t kPageTextColor = 0xFFFFFF;

@@ -36,6 +36,7 @@ void CNuvexDlg::LoadSkin() {
   }
   if (skin.window) platform_.window.MoveWindow(*skin.window);
   values_.skinFontName = skin.fontName;
+  controls_.SetFocusCueColor(skin.focusCueColor);
 
   // The main page's controls, and the Update button in the Next button's place and
   // pictures, are drawn at once; the other pages' controls get their pictures when

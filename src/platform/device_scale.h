@@ -30,8 +30,9 @@ struct DeviceScale {
   }
 
   // Whether pictures drawn at twice the density (a skin's "@2x" twins) serve
-  // frames at this scale better than the plain ones.
-  bool WantsHiRes() const { return factor > 1.5; }
+  // frames at this scale better than the plain ones: above the unit scale a
+  // twin scaled down keeps edges that the plain picture scaled up would blur.
+  bool WantsHiRes() const { return factor > 1.0; }
 
  private:
   static int Clamp(double value) {

@@ -66,7 +66,7 @@ class SkinPainter {
   // baseDirectory + "skins"), scaled into the entry's rectangle or into `rect` when
   // given. A missing or undecodable picture draws nothing. Both drawings skip an
   // entry whose rectangle lies wholly outside `clip`, when one is given. Above
-  // 1.5 device pixels per logical one, the picture's HiResPath twin is drawn
+  // one device pixel per logical one, the picture's HiResPath twin is drawn
   // where it exists.
   void DrawSkinPicture(Picture& canvas, const WString& section, const WString& key, const WString& baseDirectory,
                        const std::optional<Rect>& rect = std::nullopt, const Rect* clip = nullptr,
@@ -77,8 +77,8 @@ class SkinPainter {
   void LoadPicture(const WString& path, Picture& picture, PictureSize* size = nullptr) const;
   // The same for the window's background picture, through the background decoder.
   void LoadBackgroundPicture(const WString& path, Picture& picture, PictureSize* size = nullptr) const;
-  // The picture to draw for `path` at `scale`: its HiResPath twin above 1.5
-  // device pixels per logical one where that decodes and is twice the size of
+  // The picture to draw for `path` at `scale`: its HiResPath twin above one
+  // device pixel per logical one where that decodes and is twice the size of
   // the picture (or the picture does not decode), else the picture itself.
   void LoadPictureFor(const WString& path, const DeviceScale& scale, Picture& picture) const;
 

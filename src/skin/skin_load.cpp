@@ -31,7 +31,25 @@ SkinControl ReadControl(SkinFile& skinFile, const WString& key) {
   return control;
 }
 
+int HexDigit(char16_t c) {
+  if (c >= u'0' && c <= u'9') return c - u'0';
+  if (c >= u'a' && c <= u'f') return c - u'a' + 10;
+  if (c >= u'A' && c <= u'F') return c - u'A' + 10;
+  return -1;
+}
+
 }  // namespace
+
+std::optional<uint32_t> ParseSkinColor(const WString& value) {
+  if (value.size() != 7 || value[0] != u'#') return std::nullopt;
+  uint32_t rgb = 0;
+  for (size_t i = 1; i < value.size(); ++i) {
+    const int digit = HexDigit(value[i]);
+    if (digit < 0) return std::nullopt;
+    rgb = rgb << 4 | static_cast<uint32_t>(digit);
+  }
+  return (rgb >> 16) | (rgb & 0x00FF00) | (rgb & 0xFF) << 16;
+}
 
 SkinLayout ReadSkinLayout(SkinFile& skinFile, const SkinPainter& painter, Files& files, const WString& skinsFolder) {
   skinFile.SetPath(skinsFolder + u"skin.ini");
@@ -46,6 +64,8 @@ SkinLayout ReadSkinLayout(SkinFile& skinFile, const SkinPainter& painter, Files&
     layout.window = Rect{0, 0, size.width - 1, size.height - 1};
   }
   layout.fontName = skinFile.GetString(u"GLOBAL", u"FONTTTF", u"Segoe UI");
+  layout.focusCueColor =
+      ParseSkinColor(skinFile.GetString(u"GLOBAL", u"FOCUSCOLOR", u"")).value_or(kDefaultFocusCueColor);
   for (int i = 1; i <= kControlCount; ++i)
     layout.controls.push_back(ReadControl(skinFile, AsciiToWide(std::to_string(i))));
   return layout;

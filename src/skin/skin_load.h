@@ -3,6 +3,7 @@
 // named here and decoded when the dialog needs them (LoadPictureSet).
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -12,6 +13,15 @@
 #include "platform/wtext.h"
 #include "skin/skin_drawing.h"
 #include "skin/skin_file.h"
+
+// The focus outline's colour where the skin names none, or names it in another
+// form than "#RRGGBB": white, which the default skin's faces are drawn to
+// contrast with.
+constexpr uint32_t kDefaultFocusCueColor = 0xFFFFFF;
+
+// A colour written "#RRGGBB" (hexadecimal digits of either case) as 0x00BBGGRR;
+// none for anything else.
+std::optional<uint32_t> ParseSkinColor(const WString& value);
 
 // One control's entry in section MAIN.
 struct SkinControl {
@@ -36,6 +46,8 @@ struct SkinLayout {
   // was taken out of its folder alone, or started inside its zip.
   bool skinsFolderMissing = false;
   WString fontName;
+  // The keyboard focus outline's colour (0x00BBGGRR), from GLOBAL FOCUSCOLOR.
+  uint32_t focusCueColor = kDefaultFocusCueColor;
   std::vector<SkinControl> controls;  // MAIN 1 to 8 in order
 };
 

@@ -105,7 +105,7 @@ heard "Welcome!" || fail "the main page was not spoken after the failure box"
 
 set_mark
 plug none
-heard "USB Dongle" "Disconnected" || fail "the lost dongle was not spoken"
+heard "USB Dongle" "Not found" || fail "the lost dongle was not spoken"
 
 # The headset is told with the version it reports.
 set_mark

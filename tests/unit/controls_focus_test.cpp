@@ -113,23 +113,59 @@ TEST(ControlLayerFocus, CtrlTabAndAltTabMoveNothingAndTabPressesNothing) {
   EXPECT_EQ(f.owner.commands, std::vector<const Control*>{&f.buttons[1]});
 }
 
-// Inside the control's rectangle, inset by two pixels, every other pixel of the
-// outline is the cue colour; the face shows between the dots and inside.
+// A solid band kFocusCueWidth wide runs kFocusCueInset inside the control's
+// rectangle, unbroken along every side; the face shows outside it and inside it.
 void ExpectOutline(const Picture& frame, const Rect& rect, Pixel colour, Pixel face, const char* what) {
   const int left = rect.left + kFocusCueInset, top = rect.top + kFocusCueInset;
   const int right = rect.right - kFocusCueInset - 1, bottom = rect.bottom - kFocusCueInset - 1;
-  EXPECT_EQ(At(frame, left, top), colour) << what;
-  EXPECT_EQ(At(frame, left + 1, top), face) << what;
-  EXPECT_EQ(At(frame, left + 2, top), colour) << what;
-  EXPECT_EQ(At(frame, left, top + 2), colour) << what;
-  EXPECT_EQ(At(frame, left, top + 1), face) << what;
-  // The test's controls are 30 x 20, so the far corner (25, 15) falls on a dot.
-  EXPECT_EQ(At(frame, right, bottom), colour) << what;
-  EXPECT_EQ(At(frame, right, bottom - 1), face) << what;
-  EXPECT_EQ(At(frame, right - 1, bottom), face) << what;
-  EXPECT_EQ(At(frame, right - 1, bottom - 1), face) << what;
+  for (int x = left; x <= right; ++x)
+    for (int d = 0; d < kFocusCueWidth; ++d) {
+      EXPECT_EQ(At(frame, x, top + d), colour) << what << " top, x " << x;
+      EXPECT_EQ(At(frame, x, bottom - d), colour) << what << " bottom, x " << x;
+    }
+  for (int y = top; y <= bottom; ++y)
+    for (int d = 0; d < kFocusCueWidth; ++d) {
+      EXPECT_EQ(At(frame, left + d, y), colour) << what << " left, y " << y;
+      EXPECT_EQ(At(frame, right - d, y), colour) << what << " right, y " << y;
+    }
   EXPECT_EQ(At(frame, left - 1, top - 1), face) << what;
-  EXPECT_EQ(At(frame, left + 5, top + 5), face) << what;
+  EXPECT_EQ(At(frame, right + 1, bottom + 1), face) << what;
+  EXPECT_EQ(At(frame, left + kFocusCueWidth, top + kFocusCueWidth), face) << what;
+  EXPECT_EQ(At(frame, right - kFocusCueWidth, bottom - kFocusCueWidth), face) << what;
+}
+
+// At other densities the band keeps its logical place and width: 3 device pixels
+// at 1.5, 4 at 2, each edge on the device image of its logical edge.
+TEST(FocusCue, TheBandIsScaledWithTheDensity) {
+  const Rect rect{10, 10, 40, 30};
+  for (const double factor : {1.0, 1.5, 2.0}) {
+    SCOPED_TRACE(factor);
+    const DeviceScale scale{factor};
+    Picture frame = Solid(scale.ToDevice(50), scale.ToDevice(40), kRed);
+    DrawFocusCue(frame, rect, 0xFFFFFF, scale);
+    const int outer = scale.ToDevice(rect.left + kFocusCueInset);
+    const int inner = scale.ToDevice(rect.left + kFocusCueInset + kFocusCueWidth);
+    EXPECT_EQ(inner - outer, static_cast<int>(kFocusCueWidth * factor));
+    const int middleY = scale.ToDevice(20);
+    EXPECT_EQ(At(frame, outer - 1, middleY), kRed);
+    for (int x = outer; x < inner; ++x) EXPECT_EQ(At(frame, x, middleY), kWhite) << x;
+    EXPECT_EQ(At(frame, inner, middleY), kRed);
+    // The far side mirrors it.
+    const int farOuter = scale.ToDevice(rect.right - kFocusCueInset);
+    const int farInner = scale.ToDevice(rect.right - kFocusCueInset - kFocusCueWidth);
+    EXPECT_EQ(At(frame, farInner - 1, middleY), kRed);
+    for (int x = farInner; x < farOuter; ++x) EXPECT_EQ(At(frame, x, middleY), kWhite) << x;
+    EXPECT_EQ(At(frame, farOuter, middleY), kRed);
+  }
+  // A control too small for the band inside it shows none.
+  Picture small = Solid(20, 20, kRed);
+  DrawFocusCue(small, Rect{0, 0, 2 * (kFocusCueInset + kFocusCueWidth), 20}, 0xFFFFFF);
+  for (int x = 0; x < 20; ++x) EXPECT_EQ(At(small, x, 10), kRed) << x;
+  // A control partly outside the frame gets the part of the band inside it.
+  Picture edge = Solid(20, 20, kRed);
+  DrawFocusCue(edge, Rect{-10, -10, 15, 15}, 0xFFFFFF);
+  EXPECT_EQ(At(edge, 9, 0), kWhite);
+  EXPECT_EQ(At(edge, 8, 0), kRed);
 }
 
 TEST(ControlLayerFocus, TheOutlineShowsOnlyOnceTheKeyboardHasBeenUsed) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "controls/focus_cue.h"
 #include "dialog_harness.h"
 #include "fake_skin.h"
 #include "pictures.h"
@@ -151,7 +152,8 @@ TEST_F(KeyboardAccess, AfterEachPageChangeTheFocusIsOnAVisibleControlOfThePageOr
   });
 }
 
-TEST_F(KeyboardAccess, TheOutlineShowsAfterTabAndAMouseWalkDrawsAsBefore) {
+TEST_F(KeyboardAccess, TheOutlineShowsAfterTabInTheSkinsColourAndAMouseWalkDrawsAsBefore) {
+  fake_.files.AddFile(fake_skin::kSkins + u"skin.ini", "[GLOBAL]\r\nFOCUSCOLOR=#FFC040\r\n" + IniWithTexts());
   FakeUsbBus::Attach(kDongleVid, kDonglePid);
   RunDialog([&](CNuvexDlg& dialog) {
     const Picture before = fake_.window.Paint();
@@ -171,9 +173,13 @@ TEST_F(KeyboardAccess, TheOutlineShowsAfterTabAndAMouseWalkDrawsAsBefore) {
 
     Tab(3);
     const Picture outlined = fake_.window.Paint();
-    const Point corner{next.left + 2, next.top + 2};
-    EXPECT_EQ(At(outlined, corner.x, corner.y), (Pixel{255, 255, 255, 255}));
-    EXPECT_EQ(At(before, corner.x, corner.y), At(outlined, corner.x + 1, corner.y));
+    const Point corner{next.left + kFocusCueInset, next.top + kFocusCueInset};
+    EXPECT_EQ(At(outlined, corner.x, corner.y), (Pixel{0x40, 0xC0, 0xFF, 255}));
+    EXPECT_EQ(At(outlined, corner.x + kFocusCueWidth - 1, corner.y + kFocusCueWidth - 1),
+              At(outlined, corner.x, corner.y));
+    const Point inside{corner.x + kFocusCueWidth, corner.y + kFocusCueWidth};
+    EXPECT_EQ(At(before, inside.x, inside.y), At(outlined, inside.x, inside.y));
+    EXPECT_EQ(At(before, corner.x - 1, corner.y - 1), At(outlined, corner.x - 1, corner.y - 1));
   });
 }
 

@@ -1,7 +1,7 @@
 // The dialog painted at other densities than 96 DPI: texts are laid out at the
 // scaled size in the device image of their entries, controls land on the device
 // image of their rectangles, pictures drawn at twice the density take the place of
-// the plain ones above 1.5, and a partial repaint at a fractional scale gives the
+// the plain ones above the unit scale, and a partial repaint at a fractional scale gives the
 // same pixels as a whole one.
 #include <gtest/gtest.h>
 
@@ -93,13 +93,13 @@ TEST_F(ScaledPaint, ControlsLandOnTheirDeviceRectangles) {
   }
 }
 
-TEST_F(ScaledPaint, PicturesAtTwiceTheDensityAreUsedAboveOneAndAHalf) {
+TEST_F(ScaledPaint, PicturesAtTwiceTheDensityAreUsedAboveTheUnitScale) {
   AddHiResTwins();
   const struct {
     double factor;
     uint8_t background;
     uint8_t logo;  // and the big buttons' faces
-  } cases[] = {{1.0, 0, 200}, {1.5, 0, 200}, {1.75, 50, 100}, {2.0, 50, 100}};
+  } cases[] = {{1.0, 0, 200}, {1.25, 50, 100}, {1.5, 50, 100}, {2.0, 50, 100}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.factor);
     const DeviceScale scale{c.factor};

@@ -88,4 +88,30 @@ TEST(SkinLayout, WithoutABackgroundTheLineNamesWhatCouldNotBeRead) {
   }
 }
 
+// The focus outline's colour is the skin's "#RRGGBB"; any other form, or none,
+// leaves the default.
+TEST(SkinLayout, TheFocusColourIsReadFromGlobalOrLeftAtItsDefault) {
+  const struct {
+    const char* line;
+    uint32_t colour;
+  } cases[] = {
+      {"FOCUSCOLOR=#FFC040\r\n", 0x40C0FF},
+      {"FOCUSCOLOR=#0a1b2c\r\n", 0x2C1B0A},
+      {"", kDefaultFocusCueColor},
+      {"FOCUSCOLOR=\r\n", kDefaultFocusCueColor},
+      {"FOCUSCOLOR=FFC040\r\n", kDefaultFocusCueColor},
+      {"FOCUSCOLOR=#FFC04\r\n", kDefaultFocusCueColor},
+      {"FOCUSCOLOR=#FFC0400\r\n", kDefaultFocusCueColor},
+      {"FOCUSCOLOR=#FFG040\r\n", kDefaultFocusCueColor},
+      {"FOCUSCOLOR=16760896\r\n", kDefaultFocusCueColor},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    FakePlatform fake;
+    fake.files.AddDirectory(u"C:\\Updater\\skins");
+    fake.files.AddFile(kSkins + u"skin.ini", std::string("[GLOBAL]\r\nFONTTTF=Deja\r\n") + c.line);
+    EXPECT_EQ(Read(fake).focusCueColor, c.colour);
+  }
+}
+
 }  // namespace

@@ -22,6 +22,11 @@ struct Rgba {
 constexpr Rgba kAccent{0.20, 0.55, 1.00};
 constexpr Rgba kAccentLight{0.36, 0.66, 1.00};
 constexpr Rgba kAccentDark{0.13, 0.42, 0.82};
+// Faces a white focus outline lies on: each of a relative luminance of at most
+// 0.30, so white reaches (1 + 0.05) / (0.30 + 0.05) = 3:1 against them.
+constexpr Rgba kFaceTop{0.16, 0.47, 0.92};
+constexpr Rgba kFaceBottom{0.12, 0.40, 0.84};
+constexpr Rgba kFaceOverTop{0.22, 0.53, 0.98};
 constexpr Rgba kIcon{0.62, 0.66, 0.72};
 constexpr Rgba kWhite{1, 1, 1};
 
@@ -144,10 +149,12 @@ void FilledButton(const std::string& name, int w, int h, const Rgba& top, const 
   });
 }
 
+// The accent faces are dark enough for a white focus outline and white captions
+// to reach 3:1 against every pixel of them.
 void BigButtons() {
   const int w = skin::kBigButton.w, h = skin::kBigButton.h;
-  FilledButton("button_normal.png", w, h, kAccentLight, kAccent, {0.45, 0.72, 1.0, 0.9});
-  FilledButton("button_over.png", w, h, {0.48, 0.75, 1.0}, kAccentLight, {0.7, 0.85, 1.0, 1.0});
+  FilledButton("button_normal.png", w, h, kFaceTop, kFaceBottom, {0.30, 0.60, 1.0, 0.9});
+  FilledButton("button_over.png", w, h, kFaceOverTop, kFaceTop, {0.45, 0.70, 1.0, 1.0});
   FilledButton("button_down.png", w, h, kAccentDark, kAccentDark, {0.2, 0.5, 0.9, 1.0});
   FilledButton("button_disable.png", w, h, {0.24, 0.26, 0.30}, {0.20, 0.22, 0.25}, {0.30, 0.32, 0.36, 1.0});
   FilledButton("buttonalt_normal.png", w, h, {1, 1, 1, 0.08}, {1, 1, 1, 0.05}, {1, 1, 1, 0.22});
@@ -188,15 +195,18 @@ void Slider() {
   track("progress_over.png", {1, 1, 1, 0.14});
   track("progress_down.png", kAccent);  // left of the thumb: done
   track("progress_disable.png", {1, 1, 1, 0.06});
-  const std::map<std::string, Rgba> rings = {
-      {"normal", kAccent}, {"over", kAccentLight}, {"down", kAccentDark}, {"disable", {0.35, 0.37, 0.40}}};
-  for (const auto& [state, ring] : rings)
-    Picture("progress_bar_" + state + ".png", skin::kThumb, skin::kThumb, [ring = ring](cairo_t* cr) {
+  // A dark blue knob in an accent ring; the focus outline crosses both.
+  const std::map<std::string, std::pair<Rgba, Rgba>> knobs = {{"normal", {{0.10, 0.36, 0.78}, kAccent}},
+                                                              {"over", {{0.14, 0.42, 0.86}, kFaceOverTop}},
+                                                              {"down", {{0.08, 0.30, 0.68}, kAccentDark}},
+                                                              {"disable", {{0.24, 0.26, 0.30}, {0.35, 0.37, 0.40}}}};
+  for (const auto& [state, colours] : knobs)
+    Picture("progress_bar_" + state + ".png", skin::kThumb, skin::kThumb, [colours = colours](cairo_t* cr) {
       const double c = skin::kThumb / 2.0;
       cairo_arc(cr, c, c, c - 1.5, 0, 2 * M_PI);
-      cairo_set_source_rgb(cr, 0.96, 0.97, 1.0);
+      Set(cr, colours.first);
       cairo_fill_preserve(cr);
-      Set(cr, ring);
+      Set(cr, colours.second);
       cairo_set_line_width(cr, 3);
       cairo_stroke(cr);
     });

@@ -29,18 +29,23 @@ struct Entry {
 constexpr Box kMinimize{516, 8, 32, 32};
 constexpr Box kClose{556, 8, 32, 32};
 constexpr Box kBigButton{0, 0, 140, 40};
-constexpr Box kFileButton{184, 252, 400, 44};
+// Two lines of a chosen file's path, and the focus outline clear of them.
+constexpr Box kFileButton{184, 240, 400, 56};
 constexpr Box kSlider{184, 264, 400, 20};
 constexpr int kThumb = 20;
 constexpr Box kLogo{14, 10, 28, 28};
 // The connection state and the percentage are repainted on their own, in fixed
-// areas of the window: (0, 158)-(150, 186) and (36, 202)-(101, 229).
+// areas of the window: (0, 158)-(150, 186) and (36, 202)-(101, 229). Their boxes
+// are wide enough for the text engines' layout (GDI+ adds a sixth of the em on
+// each side), and their letters stay inside those areas: the percentage's box is
+// wider than its area, centred on it.
 constexpr Box kDevice{40, 58, 96, 96};
 
 inline std::vector<Entry> Entries() {
   const int buttonY = 306;
   return {
       {"GLOBAL", "FONTTTF", "", {}, "DejaVuSans.ttf"},
+      {"GLOBAL", "FOCUSCOLOR", "", {}, "#FFFFFF"},
       {"MAINSCREENNEW", "Main", "", {}, "background.png"},
       {"MAIN", "1", "btnPng_min", kMinimize, " "},
       {"MAIN", "2", "btnPng_close", kClose, " "},
@@ -61,13 +66,13 @@ inline std::vector<Entry> Entries() {
       {"TEXT", "PGUPDATE_DONGLE", "heading", {184, 64, 400, 64}, "USB Dongle"},
       {"TEXT", "PGUPDATE_HEADSET", "heading", {184, 64, 400, 64}, "Headset"},
       {"TEXT", "PGUPDATE_CONNECTED", "state", {2, 158, 142, 28}, "Connected"},
-      {"TEXT", "PGUPDATE_DISCONNECTED", "state", {2, 158, 142, 28}, "Disconnected"},
+      {"TEXT", "PGUPDATE_DISCONNECTED", "state", {2, 158, 142, 28}, "Not found"},
       {"TEXT", "PGUPDATE_TEXT", "text", {184, 134, 400, 30}, "Installed firmware:"},
       {"TEXT", "PGUPDATE_VER", "version", {184, 166, 400, 30}, "unknown"},
       {"TEXT", "PGUPDATING_UPDATING", "heading", {184, 64, 400, 64}, "Updating..."},
       {"TEXT", "PGUPDATING_TEXT1", "text", {184, 134, 400, 30}, "Do not unplug the dongle"},
       {"TEXT", "PGUPDATING_TEXT2", "text", {184, 166, 400, 30}, "or switch the headset off."},
-      {"TEXT", "PGUPDATING_SCHEDILE", "percent", {36, 202, 65, 27}, "0%"},
+      {"TEXT", "PGUPDATING_SCHEDILE", "percent", {28, 202, 81, 27}, "0%"},
       {"TEXT", "PGSUCCESS_SUCCESS", "heading", {184, 64, 400, 64}, "Complete"},
       {"TEXT", "PGSUCCESS_TEXT1", "text", {184, 134, 400, 30}, "The new firmware is installed."},
       {"TEXT", "PGSUCCESS_TEXT2", "text", {184, 166, 400, 30}, "Replug the dongle and switch"},

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The window as a person handles it: Escape and Return do nothing (not even with
-# Next enabled), a press in the top strip (y < 48) drags the window and one just
-# below does not, Alt+F4 closes.
+# Next enabled and focused), a press in the top strip (y < 48) drags the window
+# and one just below does not, Alt+F4 closes.
 # Usage: window.sh linux|wine PATH_TO_STAGED_EXECUTABLE
 set -u
 . "$(dirname "$0")/lib.sh"
@@ -11,7 +11,8 @@ plug dongle
 start_program
 wait_control_state 3 normal 20 || fail "Next was not enabled with the dongle attached"
 timeout 5 xdotool windowfocus --sync "$E2E_WINDOW" 2>/dev/null || xdotool windowfocus "$E2E_WINDOW"
-xdotool key --clearmodifiers Escape Return space
+# The dongle found, Next has the focus: Return does not press it.
+xdotool key --clearmodifiers Escape Return
 sleep 0.5
 kill -0 "$E2E_PID" 2>/dev/null || fail "Escape or Return closed the window"
 wait_for_page main 5 || fail "Escape or Return left the main page"

@@ -122,7 +122,10 @@ e2e_setup() {
 e2e_teardown() {
   [ -n "${E2E_PID:-}" ] && kill "$E2E_PID" 2>/dev/null
   [ -n "${E2E_TEST_BED_PID:-}" ] && kill "$E2E_TEST_BED_PID" 2>/dev/null && wait "$E2E_TEST_BED_PID"
-  [ "${E2E_MODE:-}" = wine ] && wineserver -k 2>/dev/null
+  if [ "${E2E_MODE:-}" = wine ]; then
+    wineserver -k 2>/dev/null
+    forget_emulated_usb_devices
+  fi
   [ -n "${E2E_WM_PID:-}" ] && kill "$E2E_WM_PID" 2>/dev/null
   stop_display
   rm -rf "$E2E_SCRATCH"
@@ -142,6 +145,17 @@ wine() { LD_PRELOAD=libumockdev-preload.so.0 command wine "$@"; }
 wine_on_test_bed_setting() {
   command wine reg add 'HKLM\System\CurrentControlSet\Services\winebus' /v 'Enable SDL' /t REG_DWORD /d 0 /f \
     >/dev/null 2>&1 || fail "Wine's HID bus driver could not be set to use udev"
+}
+
+# Wine keeps every USB device its USB driver has once listed in the prefix's
+# registry, and its SetupAPI lists them as present ever after: the emulated
+# devices are forgotten again, so that a later test in the prefix finds none.
+forget_emulated_usb_devices() {
+  local pid
+  for pid in 000D 000E; do
+    command wine reg delete "HKLM\\System\\CurrentControlSet\\Enum\\USB\\VID_3A61&PID_$pid" /f >/dev/null 2>&1
+  done
+  wineserver -w
 }
 
 # The emulated USB devices (umockdev): the program runs in the test bed's mock

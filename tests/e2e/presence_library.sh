@@ -12,10 +12,7 @@ set -u
 e2e_setup "$1" "$2" presence_library
 library="Z:$(tr / '\\' <<<"$(cd "$(dirname "$2")" && pwd)/CheckPidVid.DLL")"
 
-for pid in 000D 000E; do
-  command wine reg delete "HKLM\\System\\CurrentControlSet\\Enum\\USB\\VID_3A61&PID_$pid" /f >/dev/null 2>&1
-done
-wineserver -w
+forget_emulated_usb_devices
 
 # Waits until the library's answer is EXPECTED: Wine's drivers add a device
 # some time after the test bed has plugged it.

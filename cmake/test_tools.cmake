@@ -26,13 +26,9 @@ foreach(backend_tests linux_backend_tests win32_backend_tests)
   endif()
 endforeach()
 
-# Device-change notices sent the way Windows sends them: WM_DEVICECHANGE to the
-# window. On Linux the device test bed's uevents are the notices.
 if(WIN32)
   # A taskkill that records how it was asked and ends the named processes, for the kill test.
   add_executable(fake_taskkill tools/fake_taskkill/fake_taskkill.cpp)
   set_target_properties(fake_taskkill PROPERTIES OUTPUT_NAME taskkill RUNTIME_OUTPUT_DIRECTORY ${TEST_TOOLS_DIR}/taskkill)
   add_dependencies(win32_backend_tests fake_taskkill)
-  add_executable(send_device_change tools/test_notice/send_device_change.cpp)
-  set_target_properties(send_device_change PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${TEST_TOOLS_DIR})
 endif()

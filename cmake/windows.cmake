@@ -114,6 +114,15 @@ set_target_properties(CheckPidVid PROPERTIES
   PREFIX "" OUTPUT_NAME CheckPidVid SUFFIX ".DLL" RUNTIME_OUTPUT_DIRECTORY ${STAGE_DIR})
 # The backend tests load the staged library.
 add_dependencies(win32_backend_tests CheckPidVid)
+# The staged library on the emulated devices that Wine's USB driver lists, asked
+# the way the program asks it.
+add_executable(presence_check tools/presence_check/presence_check.cpp)
+target_link_options(presence_check PRIVATE -municode)
+target_link_libraries(presence_check PRIVATE updater_win32)
+set_target_properties(presence_check PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/test-tools)
+add_test(NAME e2e_wine_presence_library COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/presence_library.sh wine
+                                                ${STAGE_DIR}/HT40QUpdater.exe)
+set_tests_properties(e2e_wine_presence_library PROPERTIES TIMEOUT 180 RUN_SERIAL TRUE)
 
 # The Windows drawing path (GDI+ text, the decoders, the first main page), timed by
 # hand under Wine: wine build/windows/win32_drawing_benchmarks.exe. Never run by the tests.

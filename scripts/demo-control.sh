@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Controls the demo started by scripts/demo.sh: which devices are attached, and
-# how the stand-in burner behaves. On Linux the device test bed plugs and unplugs
-# emulated devices, whose uevents tell the running program; under Wine the
-# stand-in presence library's answer changes and WM_DEVICECHANGE tells the program.
+# how the stand-in burner behaves. The device test bed plugs and unplugs
+# emulated devices, which the system tells the running program of (under Wine
+# with WM_DEVICECHANGE from Wine's drivers); under Wine the stand-in presence
+# library's answer is changed first.
 # Usage: scripts/demo-control.sh plug dongle|headset|both
 #        scripts/demo-control.sh unplug
 #        scripts/demo-control.sh burner ok|error|slow
@@ -22,13 +23,8 @@ attach() {
       headset) printf '3a61:000d\n' >"$state" ;;
       both) printf '3a61:000e\n3a61:000d\n' >"$state" ;;
     esac
-    export WINEDEBUG=-all WINEPREFIX
-    WINEPREFIX=$(cat "$demo/wine-prefix")
-    echo "demo-control: sending WM_DEVICECHANGE (DBT_DEVNODES_CHANGED) to the updater's window"
-    wine "build/windows/test-tools/send_device_change.exe"
-  else
-    build/linux/test-tools/device_test_bed "$demo/devices" attach "$1"
   fi
+  build/linux/test-tools/device_test_bed "$demo/devices" attach "$1"
 }
 
 case "${1:-} ${2:-}" in

@@ -2,9 +2,12 @@
 # Builds the updater and starts it from a demo folder (build/demo/) laid out as
 # an owner's install, with the stand-in burner of tools/ in place of the real
 # one, so that scripts/demo-control.sh can plug devices in and out and choose how
-# the burner behaves. On Linux the devices are emulated (umockdev) and the
-# program's own presence library and HID backend find them; under Wine the
-# stand-in presence library answers instead.
+# the burner behaves. The devices are emulated (umockdev): the program's HID
+# backend reads their versions and the system's notices tell it of them, on
+# Linux through hidraw and udev, under Wine through Wine's HID and USB drivers.
+# On Linux the program's own presence library finds them; under Wine the
+# stand-in presence library answers instead, since Wine's SetupAPI lists every
+# USB device its prefix has ever seen, present or not.
 # Usage: scripts/demo.sh [--windows]   (--windows: the Windows build under Wine)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -22,7 +25,10 @@ bash scripts/install-deps.sh
 echo "demo: building the $mode preset"
 cmake --preset "$mode" >/dev/null
 if [ "$mode" = windows ]; then
-  cmake --build --preset windows --target HT40QUpdater stage_files TestCheckPidVid fake_burner send_device_change
+  cmake --build --preset windows --target HT40QUpdater stage_files TestCheckPidVid fake_burner
+  echo "demo: building the device test bed (linux preset)"
+  cmake --preset linux >/dev/null
+  cmake --build --preset linux --target device_test_bed
 else
   cmake --build --preset linux --target HT40QUpdater CheckPidVid stage_files fake_burner device_test_bed
 fi
@@ -48,22 +54,28 @@ echo "demo: nothing is attached; the burner takes 5 s and succeeds"
 echo "demo: firmware files to choose are in $demo/firmware"
 echo "demo: in another terminal: scripts/demo-control.sh plug dongle|headset|both, unplug, burner ok|error|slow"
 
+echo "demo: starting the device test bed (emulated USB devices, build/demo/devices)"
+mkdir -p "$demo/devices"
+TMPDIR="$demo/devices" build/linux/test-tools/device_test_bed serve "$demo/devices" &
+test_bed=$!
+trap 'kill "$test_bed" 2>/dev/null; wait "$test_bed"' EXIT
+for _ in $(seq 1 100); do [ -s "$demo/devices/root" ] && break; sleep 0.1; done
+UMOCKDEV_DIR=$(cat "$demo/devices/root")
+export UMOCKDEV_DIR
+
 if [ "$mode" = windows ]; then
   export WINEDEBUG=-all WINEPREFIX="${WINEPREFIX:-$HOME/.wine-ht40q-demo}"
-  echo "$WINEPREFIX" >"$demo/wine-prefix"
   echo "demo: letting DejaVu Sans stand in for Arial in the prefix (Windows always has Arial)"
   wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v Arial /d 'DejaVu Sans' /f >/dev/null 2>&1 || true
+  # Wine's HID bus driver finds hidraw devices through its udev back end, which
+  # its SDL back end, tried first, keeps from starting.
+  echo "demo: letting Wine's HID bus driver use udev (winebus \"Enable SDL\" = 0)"
+  wine reg add 'HKLM\System\CurrentControlSet\Services\winebus' /v 'Enable SDL' /t REG_DWORD /d 0 /f >/dev/null 2>&1
+  echo "demo: waiting for the prefix's Wine session to end, so that the next one starts in the test bed"
+  wineserver -w
   echo "demo: starting $program under Wine (prefix $WINEPREFIX); log: $WINEPREFIX/drive_c/LOG/"
-  exec wine "$program"
+  LD_PRELOAD=libumockdev-preload.so.0 wine "$program"
 else
-  echo "demo: starting the device test bed (emulated USB devices, build/demo/devices)"
-  mkdir -p "$demo/devices"
-  TMPDIR="$demo/devices" build/linux/test-tools/device_test_bed serve "$demo/devices" &
-  test_bed=$!
-  trap 'kill "$test_bed" 2>/dev/null; wait "$test_bed"' EXIT
-  for _ in $(seq 1 100); do [ -s "$demo/devices/root" ] && break; sleep 0.1; done
-  UMOCKDEV_DIR=$(cat "$demo/devices/root")
-  export UMOCKDEV_DIR
   echo "demo: starting $program; log: ${XDG_STATE_HOME:-$HOME/.local/state}/LOG/"
   LD_PRELOAD=libumockdev-preload.so.0 "$program"
 fi

@@ -1,5 +1,6 @@
 #include "device_test_bed.h"
 
+#include <fcntl.h>
 #include <linux/hidraw.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -17,6 +18,9 @@
 struct DeviceTestBed::Plugged {
   std::string node;                   // "/dev/hidraw3"
   std::vector<std::string> syspaths;  // the USB device first, the hidraw node last
+  std::string usbNode;                // "/dev/bus/usb/001/002"
+  int nodeFd = -1;                    // keep the nodes' pipes open while plugged
+  int usbNodeFd = -1;
   Device device;
   UMockdevIoctlBase* handler = nullptr;
   std::vector<std::vector<uint8_t>> featuresSet;
@@ -43,6 +47,31 @@ __attribute__((format(printf, 1, 2))) std::string Format(const char* format, ...
   return text;
 }
 
+// What the kernel shows in the USB device's "descriptors" attribute: the device
+// descriptor, then its one configuration with the HID interface, the HID
+// descriptor and the interrupt endpoint, multi-byte fields little-endian.
+std::vector<uint8_t> UsbDescriptors(const DeviceTestBed::Device& device) {
+  const auto low = [](size_t value) { return static_cast<uint8_t>(value & 0xFF); };
+  const auto high = [](size_t value) { return static_cast<uint8_t>((value >> 8) & 0xFF); };
+  const uint16_t vid = device.vendorId, pid = device.productId;
+  const size_t reportLength = device.reportDescriptor.size();
+  // USB 2.0, class per interface, 64-byte control endpoint, release 1.00,
+  // manufacturer and product strings 1 and 2, one configuration.
+  std::vector<uint8_t> all = {18,        0x01,     0x00,      0x02, 0,    0, 0, 64, low(vid),
+                              high(vid), low(pid), high(pid), 0x00, 0x01, 1, 2, 0,  1};
+  // Configuration 1 of 34 bytes with one interface, bus-powered, 100 mA.
+  const uint8_t configuration[] = {9, 0x02, 34, 0, 1, 1, 0, 0x80, 50};
+  // Interface 0, one endpoint, HID class.
+  const uint8_t interface[] = {9, 0x04, 0, 0, 1, 0x03, 0, 0, 0};
+  // HID 1.11 with one report descriptor.
+  const uint8_t hid[] = {9, 0x21, 0x11, 0x01, 0, 1, 0x22, low(reportLength), high(reportLength)};
+  // Endpoint 1 IN, interrupt, 64 bytes, every 10 ms.
+  const uint8_t endpoint[] = {7, 0x05, 0x81, 0x03, 64, 0, 10};
+  for (const auto& part : {std::begin(configuration), std::begin(interface), std::begin(hid), std::begin(endpoint)})
+    all.insert(all.end(), part, part + part[0]);
+  return all;
+}
+
 // The parts of one device in umockdev's record format, as the kernel lays them
 // out: USB device, its HID interface, the HID device, the hidraw node.
 std::string DeviceRecords(const DeviceTestBed::Device& device, unsigned number, std::vector<std::string>& devpaths) {
@@ -55,17 +84,21 @@ std::string DeviceRecords(const DeviceTestBed::Device& device, unsigned number, 
   records += "P: " + usb + "\nE: SUBSYSTEM=usb\nE: DEVTYPE=usb_device\n";
   records += Format("E: PRODUCT=%x/%x/100\nA: idVendor=%04x\\n\nA: idProduct=%04x\\n\n", device.vendorId,
                     device.productId, device.vendorId, device.productId);
-  records += "A: bcdDevice=0100\\n\nA: manufacturer=Corvane\\n\nA: product=HT40Q\\n\n\n";
+  records += "A: bcdDevice=0100\\n\nA: manufacturer=Corvane\\n\nA: product=HT40Q\\n\n";
+  records += Format("E: DEVNAME=/dev/bus/usb/001/%03u\nE: BUSNUM=001\nE: DEVNUM=%03u\n", number + 2, number + 2);
+  records += Format("E: MAJOR=189\nE: MINOR=%u\nA: dev=189:%u\\n\n", number + 1, number + 1);
+  records += Format("A: busnum=1\\n\nA: devnum=%u\\n\nA: speed=12\\n\nA: bConfigurationValue=1\\n\n", number + 2);
+  records += "A: bNumConfigurations=1\\n\nA: bDeviceClass=00\\n\n";
+  records += "H: descriptors=" + Hex(UsbDescriptors(device)) + "\n\n";
   records += "P: " + interface + "\nE: SUBSYSTEM=usb\nE: DEVTYPE=usb_interface\nE: INTERFACE=3/0/0\n";
   records += "A: bInterfaceNumber=00\\n\n\n";
   records += "P: " + hid + "\nE: SUBSYSTEM=hid\n";
   records += Format("E: HID_ID=0003:%08X:%08X\n", device.vendorId, device.productId);
   records += "E: HID_NAME=Corvane HT40Q\nE: HID_UNIQ=\n";
   records += "H: report_descriptor=" + Hex(device.reportDescriptor) + "\n\n";
-  // hidapi finds the descriptor through the node's "device" link; a node with
-  // contents is a plain file, so that its permissions can refuse an open.
-  records +=
-      "P: " + hidraw + Format("\nN: hidraw%u=00\nE: SUBSYSTEM=hidraw\nE: DEVNAME=/dev/hidraw%u\n", number, number);
+  // hidapi finds the descriptor through the node's "device" link; the node
+  // itself is made by Plug.
+  records += "P: " + hidraw + Format("\nE: SUBSYSTEM=hidraw\nE: DEVNAME=/dev/hidraw%u\n", number);
   records += Format("E: MAJOR=240\nE: MINOR=%u\nA: dev=240:%u\\n\nL: device=../../../", number, number);
   records += hid.substr(hid.rfind('/') + 1) + "\n";
   return records;
@@ -92,6 +125,38 @@ std::vector<uint8_t> Fetch(UMockdevIoctlClient* client, size_t length) {
   std::vector<uint8_t> bytes(data->data, data->data + data->data_len);
   g_object_unref(data);
   return bytes;
+}
+
+// Device nodes are pipes that the test bed holds open for reading and
+// writing; their permissions can refuse an open like a device node's. A
+// program that waits on a node must wait as on the kernel's node:
+// - the hidraw node of a device without input reports never has anything to
+//   read, so a reader that waits for input reports (Wine's HID bus driver)
+//   waits, instead of reading a plain file's bytes as a report the device does
+//   not describe: an empty pipe;
+// - a usbfs node is ready for writing only when a submitted transfer has
+//   ended, and libusb, which waits for that on every device it has opened,
+//   must not be woken with none: a full pipe.
+// Each is made before the device's uevents announce it.
+enum class NodeKind { kNothingToRead, kNothingEnded };
+
+void MakeFolders(const std::string& file) {
+  for (size_t slash = file.find('/', 1); slash != std::string::npos; slash = file.find('/', slash + 1))
+    mkdir(file.substr(0, slash).c_str(), 0755);
+}
+
+int MakeNode(const std::string& file, NodeKind kind) {
+  MakeFolders(file);
+  if (mkfifo(file.c_str(), 0644) != 0)
+    throw std::runtime_error("cannot make the node " + file + ": " + std::strerror(errno));
+  const int fd = open(file.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) throw std::runtime_error("cannot open the node " + file + ": " + std::strerror(errno));
+  if (kind == NodeKind::kNothingEnded) {
+    const std::vector<char> filler(4096, 0);
+    while (write(fd, filler.data(), filler.size()) > 0) {
+    }
+  }
+  return fd;
 }
 
 }  // namespace
@@ -146,7 +211,11 @@ std::vector<uint8_t> VersionReply(const std::string& version) {
 DeviceTestBed::DeviceTestBed() : testbed_(umockdev_testbed_new()) {}
 
 DeviceTestBed::~DeviceTestBed() {
-  for (auto& plugged : plugged_) g_object_unref(plugged->handler);
+  for (auto& plugged : plugged_) {
+    g_object_unref(plugged->handler);
+    close(plugged->nodeFd);
+    close(plugged->usbNodeFd);
+  }
   g_object_unref(testbed_);
 }
 
@@ -158,29 +227,38 @@ std::string DeviceTestBed::RootDir() const {
 }
 
 std::string DeviceTestBed::Plug(const Device& device) {
-  auto plugged = std::make_unique<Plugged>();
+  auto owned = std::make_unique<Plugged>();
+  Plugged* plugged = owned.get();
   plugged->device = device;
   const unsigned number = nextNumber_++;
   plugged->node = Format("/dev/hidraw%u", number);
-  GError* error = nullptr;
-  if (!umockdev_testbed_add_from_string(testbed_, DeviceRecords(device, number, plugged->syspaths).c_str(), &error)) {
-    const std::string message = error->message;
-    g_error_free(error);
-    throw std::runtime_error("the test bed refused the device: " + message);
-  }
+  const std::string records = DeviceRecords(device, number, plugged->syspaths);
   for (std::string& path : plugged->syspaths) path = "/sys" + path;
-  // In what umockdev takes for its mock environment it announces what it adds by itself.
-  if (!umockdev_in_mock_environment())
-    for (const std::string& path : plugged->syspaths) umockdev_testbed_uevent(testbed_, path.c_str(), "add");
+  // The node answers before the uevents announce it: a program that opens it
+  // as soon as it hears of it finds the device whole.
+  plugged->usbNode = Format("/dev/bus/usb/001/%03u", number + 2);
+  plugged->nodeFd = MakeNode(RootDir() + plugged->node, NodeKind::kNothingToRead);
+  plugged->usbNodeFd = MakeNode(RootDir() + plugged->usbNode, NodeKind::kNothingEnded);
   plugged->handler = umockdev_ioctl_base_new();
   g_signal_connect(plugged->handler, "handle-ioctl", G_CALLBACK(OnIoctl), this);
+  GError* error = nullptr;
   if (!umockdev_testbed_attach_ioctl(testbed_, plugged->node.c_str(), plugged->handler, &error)) {
     g_error_free(error);
     throw std::runtime_error("no ioctl handler for " + plugged->node);
   }
-  std::lock_guard<std::mutex> lock(mutex_);
-  plugged_.push_back(std::move(plugged));
-  return plugged_.back()->node;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    plugged_.push_back(std::move(owned));
+  }
+  if (!umockdev_testbed_add_from_string(testbed_, records.c_str(), &error)) {
+    const std::string message = error->message;
+    g_error_free(error);
+    throw std::runtime_error("the test bed refused the device: " + message);
+  }
+  // In what umockdev takes for its mock environment it announces what it adds by itself.
+  if (!umockdev_in_mock_environment())
+    for (const std::string& path : plugged->syspaths) umockdev_testbed_uevent(testbed_, path.c_str(), "add");
+  return plugged->node;
 }
 
 void DeviceTestBed::Unplug(const std::string& node, bool announce) {
@@ -200,6 +278,9 @@ void DeviceTestBed::Unplug(const std::string& node, bool announce) {
   for (auto path = gone->syspaths.rbegin(); path != gone->syspaths.rend(); ++path)
     umockdev_testbed_remove_device(testbed_, path->c_str());
   g_object_unref(gone->handler);
+  for (const std::string& file : {gone->node, gone->usbNode}) unlink((RootDir() + file).c_str());
+  close(gone->nodeFd);
+  close(gone->usbNodeFd);
 }
 
 void DeviceTestBed::UnplugAll() {

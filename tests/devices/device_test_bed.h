@@ -1,9 +1,11 @@
-// Emulated USB HID devices for the Linux device paths, on umockdev: each
-// plugged device is a USB device with one HID interface, its HID device with a
-// report descriptor, and a hidraw node whose ioctls this test bed answers (the
-// report descriptor, and the feature reports of the version query). Programs
-// see the devices when they run with umockdev's preload library and
-// UMOCKDEV_DIR set to RootDir(); uevents reach their libudev monitors.
+// Emulated USB HID devices for the Linux device paths and for Wine's USB and
+// HID drivers, on umockdev: each plugged device is a USB device with one HID
+// interface (its descriptors in sysfs and a usbfs node, enough for libusb to
+// list and open it), its HID device with a report descriptor, and a hidraw node
+// whose ioctls this test bed answers (the report descriptor, and the feature
+// reports of the version query). Programs see the devices when they run with
+// umockdev's preload library and UMOCKDEV_DIR set to RootDir(); uevents reach
+// their libudev monitors.
 #pragma once
 
 #include <cstdint>

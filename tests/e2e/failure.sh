@@ -26,7 +26,6 @@ if [ "$cause" = unplug ]; then
   for _ in $(seq 1 100); do [ -s "$E2E_INSTALL/burnPy.args" ] && break; sleep 0.1; done
   [ -s "$E2E_INSTALL/burnPy.args" ] || fail "the burner was not started"
   plug none
-  device_notice
   expected="UpdateFall: OnCheckPVID - DevDongle"
 elif [ "$cause" = exitcode ]; then
   expected="UpdateFall: RunBurnerWorker - burnPy exit code 1"

@@ -65,10 +65,10 @@ E2E_HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 E2E_SKIN="$E2E_HERE/../../skins"
 
 # Lays out the install (stage copy, stand-in burner; under Wine the stand-in
-# presence library too), sets the log path, the environment and the display; on
-# Linux it starts the device test bed, whose emulated devices the program's real
-# presence library and HID backend find. Sets E2E_INSTALL, E2E_PROGRAM,
-# E2E_TOOLS, E2E_ARTIFACTS, E2E_REFERENCE, E2E_SCRATCH.
+# presence library too), sets the log path, the environment and the display, and
+# starts the device test bed, whose emulated devices the program's HID backend
+# and device notices find (on Linux its real presence library too). Sets
+# E2E_INSTALL, E2E_PROGRAM, E2E_TOOLS, E2E_ARTIFACTS, E2E_REFERENCE, E2E_SCRATCH.
 e2e_setup() {
   E2E_MODE=$1
   local staged=$2 name=$3
@@ -91,12 +91,12 @@ e2e_setup() {
     E2E_LOG="$WINEPREFIX/drive_c/LOG/$E2E_TITLE.log"
   else
     cp "$E2E_TOOLS/burnPy" "$E2E_INSTALL/"
-    start_test_bed
     export XDG_STATE_HOME="$E2E_SCRATCH/state" XDG_RUNTIME_DIR="$E2E_SCRATCH/runtime" GSETTINGS_BACKEND=memory
     mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
     E2E_LOG="$XDG_STATE_HOME/LOG/$E2E_TITLE.log"
   fi
   rm -f "$E2E_LOG"
+  start_test_bed
   # Firmware files in a folder of their own; the dialogs only need their names.
   E2E_FIRMWARE="$E2E_SCRATCH/firmware"
   mkdir -p "$E2E_FIRMWARE"
@@ -109,6 +109,7 @@ e2e_setup() {
     # Windows always has Arial, the font a text falls back to when its own font
     # file cannot be loaded; a fresh Wine prefix has none, so DejaVu Sans stands in.
     wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v Arial /d 'DejaVu Sans' /f >/dev/null 2>&1
+    wine_on_test_bed_setting
     wineserver -w
   fi
   if [ -n "${E2E_WINDOW_MANAGER:-}" ]; then
@@ -121,7 +122,10 @@ e2e_setup() {
 e2e_teardown() {
   [ -n "${E2E_PID:-}" ] && kill "$E2E_PID" 2>/dev/null
   [ -n "${E2E_TEST_BED_PID:-}" ] && kill "$E2E_TEST_BED_PID" 2>/dev/null && wait "$E2E_TEST_BED_PID"
-  [ "${E2E_MODE:-}" = wine ] && wineserver -k 2>/dev/null
+  if [ "${E2E_MODE:-}" = wine ]; then
+    wineserver -k 2>/dev/null
+    forget_emulated_usb_devices
+  fi
   [ -n "${E2E_WM_PID:-}" ] && kill "$E2E_WM_PID" 2>/dev/null
   stop_display
   rm -rf "$E2E_SCRATCH"
@@ -131,12 +135,40 @@ run_program() {
   if [ "$E2E_MODE" = wine ]; then wine "$E2E_PROGRAM"; else LD_PRELOAD=libumockdev-preload.so.0 "$E2E_PROGRAM"; fi
 }
 
-# The emulated USB devices of Linux (umockdev): the program runs in the test
-# bed's mock environment (UMOCKDEV_DIR and the preload library of run_program).
+# Every Wine process runs in the test bed's mock environment: the first one of a
+# Wine session starts the services and the device drivers, which inherit it.
+wine() { LD_PRELOAD=libumockdev-preload.so.0 command wine "$@"; }
+
+# Wine's HID bus driver tries its SDL back end first, which keeps the udev back
+# end, the one that finds hidraw devices and hears of them, from starting. A
+# prefix is given the setting here, before the session that finds the devices.
+wine_on_test_bed_setting() {
+  command wine reg add 'HKLM\System\CurrentControlSet\Services\winebus' /v 'Enable SDL' /t REG_DWORD /d 0 /f \
+    >/dev/null 2>&1 || fail "Wine's HID bus driver could not be set to use udev"
+}
+
+# Wine keeps every USB device its USB driver has once listed in the prefix's
+# registry, and its SetupAPI lists them as present ever after: the emulated
+# devices are forgotten again, so that a later test in the prefix finds none.
+forget_emulated_usb_devices() {
+  local pid
+  for pid in 000D 000E; do
+    command wine reg delete "HKLM\\System\\CurrentControlSet\\Enum\\USB\\VID_3A61&PID_$pid" /f >/dev/null 2>&1
+  done
+  wineserver -w
+}
+
+# The emulated USB devices (umockdev): the program runs in the test bed's mock
+# environment (UMOCKDEV_DIR and the preload library of run_program); under Wine
+# the whole Wine session does, and Wine's USB and HID drivers find the devices.
+# The test bed is a Linux program: under Wine it comes from the linux build.
 start_test_bed() {
   E2E_DEVICES="$E2E_SCRATCH/devices"
+  E2E_TEST_BED="${E2E_TEST_BED:-$([ "$E2E_MODE" = wine ] && echo "$E2E_HERE/../../build/linux/test-tools" ||
+    echo "$E2E_TOOLS")/device_test_bed}"
+  [ -x "$E2E_TEST_BED" ] || fail "no device test bed at $E2E_TEST_BED (cmake --build --preset linux --target device_test_bed)"
   mkdir -p "$E2E_DEVICES"
-  TMPDIR="$E2E_SCRATCH" "$E2E_TOOLS/device_test_bed" serve "$E2E_DEVICES" >"$E2E_SCRATCH/test-bed.out" 2>&1 &
+  TMPDIR="$E2E_SCRATCH" "$E2E_TEST_BED" serve "$E2E_DEVICES" >"$E2E_SCRATCH/test-bed.out" 2>&1 &
   E2E_TEST_BED_PID=$!
   for _ in $(seq 1 100); do
     [ -s "$E2E_DEVICES/root" ] && break
@@ -315,6 +347,7 @@ page_difference() {
 # tolerance: rectangles x,y,w,h.
 page_values() {
   case ${1%%_*} in
+    update) echo "184 166 400 30" ;;  # the version the device reported
     success) echo "16 160 144 28" ;; # the new version, from the chosen file's name
     focus) control_rect 3 ;;         # Next with its focus outline, a few pixels wide
   esac
@@ -375,27 +408,24 @@ wait_for_log() {
   return 1
 }
 
-# Which devices are attached: "none", "dongle", "headset" or "both". On Linux the
-# test bed plugs and unplugs them; under Wine the stand-in presence library answers so.
+# Which devices are attached: "none", "dongle", "headset" or "both". The test bed
+# plugs and unplugs them, and the system's notices tell the program. Under Wine
+# the stand-in presence library answers whether they are attached, from a state
+# file written first, so that the check a notice starts finds it: Wine's SetupAPI
+# lists every USB device its prefix has ever seen, present or not, so the real
+# library cannot see a device leave.
 plug() {
-  if [ "$E2E_MODE" != wine ]; then
-    "$E2E_TOOLS/device_test_bed" "$E2E_DEVICES" attach "$1" || fail "the test bed could not attach: $1"
-    return
-  fi
-  local state="$E2E_INSTALL/CheckPidVid.state"
-  case $1 in
-    none) rm -f "$state" ;;
-    dongle) printf '3a61:000e\n' >"$state" ;;
-    headset) printf '3a61:000d\n' >"$state" ;;
-    both) printf '3a61:000e\n3a61:000d\n' >"$state" ;;
-  esac
+  [ "$E2E_MODE" = wine ] && stand_in_presence "$1" >"$E2E_INSTALL/CheckPidVid.state"
+  "$E2E_TEST_BED" "$E2E_DEVICES" attach "$1" || fail "the test bed could not attach: $1"
 }
 
-# Tells the program that devices changed, the way the system tells it. On Linux
-# the test bed's plugging and unplugging have sent the kernel's uevents already.
-device_notice() {
-  [ "$E2E_MODE" = wine ] || return 0
-  wine "$E2E_TOOLS/send_device_change.exe" || fail "the device-change notice could not be sent"
+# The stand-in presence library's state file for attached DEVICES.
+stand_in_presence() {
+  case $1 in
+    dongle) printf '3a61:000e\n' ;;
+    headset) printf '3a61:000d\n' ;;
+    both) printf '3a61:000e\n3a61:000d\n' ;;
+  esac
 }
 
 # The stand-in burner's script: "ok", "slow" (holds 4 s), "hold" (holds 30 s), "error".

@@ -6,8 +6,8 @@
 #   start:  from the start to the first painted frame, the logo's pixel of the
 #           title bar polled with a 1x1 XGetImage (bench/start_probe.cpp);
 #   memory: the peak resident size (VmHWM), read one second after that frame;
-#   notice: from the device-change notice to the Next button showing enabled,
-#           the sender and the pixel poll driven by one process.
+#   notice: from the test bed's plug to the Next button showing enabled, the
+#           plug and the pixel poll driven by one process.
 # Prints the medians and the program's ratio to the empty window.
 # Needs build/linux (start_probe, empty_window_gtk) and, for wine, build/windows.
 # Usage: measure.sh linux|wine PATH_TO_STAGED_EXECUTABLE [PAIRS]
@@ -20,8 +20,9 @@ probe="$E2E_HERE/../../build/linux/start_probe"
 [ -x "$probe" ] || fail "build start_probe first: cmake --build --preset linux --target start_probe empty_window_gtk"
 if [ "$E2E_MODE" = wine ]; then
   wineserver -p # stays up between the starts, as in a desktop session
-  empty=(wine "$build/empty_window_win32.exe")
-  program=(wine "$E2E_PROGRAM")
+  # The first Wine process of the session starts its drivers: in the test bed's mock environment.
+  empty=(env LD_PRELOAD=libumockdev-preload.so.0 wine "$build/empty_window_win32.exe")
+  program=(env LD_PRELOAD=libumockdev-preload.so.0 wine "$E2E_PROGRAM")
 else
   empty=("$E2E_HERE/../../build/linux/empty_window_gtk")
   # Started as an owner starts it: outside the test bed, finding no device.
@@ -54,15 +55,13 @@ enabled=$(hex "$(pixel_of "$E2E_SKIN/button_normal.png" 8 $((h / 2)))")
 disabled=$(hex "$(pixel_of "$E2E_SKIN/button_disable.png" 8 $((h / 2)))")
 # Attaches exactly DEVICES and times their notice until Next shows COLOUR.
 timed_notice() {
-  if [ "$E2E_MODE" = wine ]; then
-    # The stand-in library answers at once; the sender posts WM_DEVICECHANGE when the probe asks.
-    plug "$1"
-    "$probe" notice "$E2E_TITLE" $((x + 8)) $((y + h / 2)) "$2" -- wine "$E2E_TOOLS/send_device_change.exe" --on-line
-  else
-    # The test bed's plug, started when the probe asks, sends the kernel's uevents.
-    "$probe" notice "$E2E_TITLE" $((x + 8)) $((y + h / 2)) "$2" -- \
-      bash -c 'echo ready; read -r _; exec "$0" "$1" attach "$2"' "$E2E_TOOLS/device_test_bed" "$E2E_DEVICES" "$1"
-  fi
+  # The test bed's plug, started when the probe asks, sends the kernel's uevents;
+  # under Wine the stand-in presence library's answer is written just before.
+  local state=/dev/null
+  [ "$E2E_MODE" = wine ] && state="$E2E_INSTALL/CheckPidVid.state"
+  "$probe" notice "$E2E_TITLE" $((x + 8)) $((y + h / 2)) "$2" -- \
+    bash -c 'echo ready; read -r _; printf "%s" "$3" >"$4"; exec "$0" "$1" attach "$2"' \
+    "$E2E_TEST_BED" "$E2E_DEVICES" "$1" "$(stand_in_presence "$1")" "$state"
 }
 notices=()
 start_program

@@ -19,7 +19,6 @@ start_program
 [ "$(control_state 3)" = disable ] || fail "Next is not disabled with nothing attached: $(control_state 3)"
 
 plug "$device"
-device_notice
 wait_control_state 3 normal 20 || fail "Next was not enabled after the $device was plugged in: $(control_state 3)"
 control_has_caption 3 normal || fail "the Next button shows no caption"
 

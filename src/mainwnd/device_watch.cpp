@@ -9,16 +9,12 @@
 void CNuvexDlg::RegisterDeviceNotices() { platform_.deviceNotices.Register(); }
 
 void CNuvexDlg::StartDevicePoll() {
-  if (!pollShared_) {
-    pollShared_ = std::make_shared<PollShared>();
-    pollShared_->dialog = this;
-  }
   // A superseded poll runs to its end and then applies nothing. The worker is
   // never waited for: it keeps its own handle to the log and reaches the dialog
   // only through `shared`, so it may outlive both; the platform outlives it.
   const uint32_t generation = ++pollGeneration_;
   std::thread([probe = presence_, &hid = platform_.hid, &clock = platform_.clock, &window = platform_.window,
-               log = log_, shared = pollShared_, generation]() mutable {
+               log = log_, shared = shared_, generation]() mutable {
     const bool dongle = probe.IsDongleAttached();
     const bool headset = probe.IsHeadsetAttached();
     UpdateType kind = NODEVICE;

@@ -30,8 +30,8 @@ CNuvexDlg::CNuvexDlg(Platform& platform, ProcessValues& values, DiagnosticLog& l
 }
 
 CNuvexDlg::~CNuvexDlg() {
-  // Polls still running apply nothing to a dialog that has gone.
-  if (pollShared_) pollShared_->dialog = nullptr;
+  // Polls still running and posted work apply nothing to a dialog that has gone.
+  shared_->dialog = nullptr;
 }
 
 int CNuvexDlg::DoModal() { return platform_.window.RunModal(*this, kTemplateWidth, kTemplateHeight); }
@@ -44,6 +44,7 @@ void CNuvexDlg::ShowPageControls() {
   fileButton_.ShowWindow(page_ == PGUPDATE);
   doneButton_.ShowWindow(page_ == PGSUCCESS);
   progressBar_.ShowWindow(page_ == PGUPDATING);
+  LoadShownPictures();
   platform_.window.InvalidateAll();
   FocusOnPage();
   PageContentChanged();

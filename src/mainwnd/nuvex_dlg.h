@@ -74,6 +74,9 @@ class CNuvexDlg : public WindowEvents, private ControlOwner, private UpdateView 
   void OnCheckPVID();
   // Each poll hands exactly one result to the UI thread.
   uint32_t PollsStarted() const { return pollGeneration_; }
+  // What the dialog has posted to the UI thread: one result a poll, and the
+  // first frame's loading of the pictures it did not show.
+  uint32_t TasksPosted() const { return pollGeneration_ + (unshownPicturesPosted_ ? 1 : 0); }
 
   // Skin.
   void LoadSkin();
@@ -159,15 +162,19 @@ class CNuvexDlg : public WindowEvents, private ControlOwner, private UpdateView 
   void TellReadersTheFocus();
 
   WString SkinsFolder() const;
-  // `cache` holds the pictures the skin load has already decoded. With `later`, the
-  // control's state pictures are decoded by LoadLaterPictures instead.
-  void BuildSkinButton(CPngListBtn& button, const SkinControl& entry, PictureCache& cache, bool later);
-  void BuildSkinSlider(CPngHSliderBar& slider, const SkinControl& entry, int minimum, int maximum, PictureCache& cache,
-                       bool later);
+  // With `later`, the button's state pictures are decoded by LoadLaterPictures,
+  // else by LoadShownPictures and LoadUnshownPictures. A slider's are always later.
+  void BuildSkinButton(CPngListBtn& button, const SkinControl& entry, bool later);
+  void BuildSkinSlider(CPngHSliderBar& slider, const SkinControl& entry, int minimum, int maximum);
+  // Decodes, for each main page button a frame is about to show, the state
+  // picture it shows, once.
+  void LoadShownPictures();
+  // Decodes the main page buttons' other state pictures.
+  void LoadUnshownPictures();
 
-  // What a poll's worker shares with the dialog: the dialog while it lives, so a
-  // result that arrives after the dialog has gone is dropped.
-  struct PollShared {
+  // What a poll's worker and posted work share with the dialog: the dialog while
+  // it lives, so a result or a task that arrives after the dialog has gone is dropped.
+  struct SharedDialog {
     CNuvexDlg* dialog = nullptr;
   };
 
@@ -212,13 +219,23 @@ class CNuvexDlg : public WindowEvents, private ControlOwner, private UpdateView 
   PageId page_ = PGMAIN;
   bool controlsBuilt_ = false;
   std::vector<std::function<void(PictureCache&)>> laterPictures_;
+  // The main page buttons' pictures, decoded state by state as frames show them
+  // and then whole, right after the first frame (LoadUnshownPictures).
+  struct UnshownPictures {
+    CPngListBtn* button;
+    unsigned loaded;  // PictureSetMember bits
+    std::function<void(PictureCache&, unsigned members)> load;
+  };
+  std::vector<UnshownPictures> unshownPictures_;
+  PictureCache shownPictures_;
+  bool unshownPicturesPosted_ = false;
   // Load the controls' pictures drawn at twice the density; run once, at the
   // first frame that wants them.
   std::vector<std::function<void(PictureCache&)>> hiResPictures_;
   WString chosenFile_;
 
   uint32_t pollGeneration_ = 0;
-  std::shared_ptr<PollShared> pollShared_;
+  std::shared_ptr<SharedDialog> shared_ = std::make_shared<SharedDialog>(SharedDialog{this});
 
   // What readers were last told of the device, so each change is spoken once.
   UpdateType heardDevice_ = NODEVICE;

@@ -33,7 +33,15 @@ void CNuvexDlg::OnPaint(Picture& frame, const Rect& dirty, const DeviceScale& sc
   // One read of the skin file serves the whole paint; the next paint reads it anew.
   const SkinFile::Snapshot snapshot(skinFile_);
   PaintPage(frame, &area, scale);
+  LoadShownPictures();
   controls_.Paint(frame, area, scale);
+  // The states no frame has shown yet follow once this frame is on the screen.
+  if (!unshownPictures_.empty() && !unshownPicturesPosted_) {
+    unshownPicturesPosted_ = true;
+    platform_.window.Post([shared = shared_] {
+      if (shared->dialog != nullptr) shared->dialog->LoadUnshownPictures();
+    });
+  }
 }
 
 // Made once per density: the background's twin drawn at twice the density where

@@ -38,18 +38,21 @@ void CNuvexDlg::LoadSkin() {
   values_.skinFontName = skin.fontName;
   controls_.SetFocusCueColor(skin.focusCueColor);
 
-  // The main page's controls, and the Update button in the Next button's place and
-  // pictures, are drawn at once; the other pages' controls get their pictures when
-  // the main page is first left.
-  PictureCache cache;
+  // A button's pictures are decoded when a frame first shows it, and only the
+  // state that frame shows; its other states follow right after that frame. The
+  // other pages' controls get theirs when the main page is first left.
   laterPictures_.clear();
   hiResPictures_.clear();
+  unshownPictures_.clear();
+  shownPictures_.clear();
+  unshownPicturesPosted_ = false;
+  nextButton_.EnableWindow(false);
   CPngListBtn* const buttons[] = {&minimizeButton_, &closeButton_, &nextButton_, &updateButton_,
                                   &doneButton_,     &backButton_,  &fileButton_};
   for (size_t i = 0; i < std::size(buttons); ++i) {
     CPngListBtn* button = buttons[i];
     const bool later = button == &doneButton_ || button == &backButton_ || button == &fileButton_;
-    BuildSkinButton(*button, skin.controls[i], cache, later);
+    BuildSkinButton(*button, skin.controls[i], later);
   }
   for (const ButtonTextStyle& style :
        {ButtonTextStyle{nextButton_, 20, 0xAAAAAA}, ButtonTextStyle{updateButton_, 20, 0xAAAAAA},
@@ -61,23 +64,30 @@ void CNuvexDlg::LoadSkin() {
     style.button.disabledTextColor = style.disabledColor;
     style.button.Invalidate();
   }
-  nextButton_.EnableWindow(false);
 
-  BuildSkinSlider(progressBar_, skin.controls[std::size(buttons)], 0, 100, cache, true);
+  BuildSkinSlider(progressBar_, skin.controls[std::size(buttons)], 0, 100);
   controlsBuilt_ = true;
 }
 
 void CNuvexDlg::LoadLaterPictures() {
+  LoadUnshownPictures();
   PictureCache cache;
   for (const auto& load : laterPictures_) load(cache);
   laterPictures_.clear();
 }
 
-void CNuvexDlg::BuildSkinButton(CPngListBtn& button, const SkinControl& entry, PictureCache& cache, bool later) {
-  const auto loadPictures = [this, &button, name = entry.pictureName,
-                             single = entry.singlePicture](PictureCache& pictures) {
-    const PictureSet set = LoadPictureSet(skinPainter_, platform_.files, SkinsFolder(), name, single, pictures);
+void CNuvexDlg::BuildSkinButton(CPngListBtn& button, const SkinControl& entry, bool later) {
+  const auto loadPictures = [this, &button, name = entry.pictureName, iconName = entry.iconName,
+                             single = entry.singlePicture](PictureCache& pictures, unsigned members) {
+    const PictureSet set =
+        LoadPictureSet(skinPainter_, platform_.files, SkinsFolder(), name, single, pictures, nullptr, false, members);
     button.SetPictures(set.normal, set.over, set.down, set.disable);
+    if (iconName.empty()) return;
+    // The icon set's disable picture has no use: a disabled button shows the normal icon,
+    // which also gives the icons their size.
+    const PictureSet icons = LoadPictureSet(skinPainter_, platform_.files, SkinsFolder(), iconName, false, pictures,
+                                            nullptr, false, kNormalPicture | (members & (kOverPicture | kDownPicture)));
+    button.SetIcons(icons.normal, icons.over, icons.down);
   };
   hiResPictures_.push_back([this, &button, name = entry.pictureName, iconName = entry.iconName,
                             single = entry.singlePicture](PictureCache& pictures) {
@@ -94,9 +104,9 @@ void CNuvexDlg::BuildSkinButton(CPngListBtn& button, const SkinControl& entry, P
   if (entry.tooLargeLine) log_.Write(*entry.tooLargeLine);
   button.SetBackground(background_);
   if (later)
-    laterPictures_.push_back(loadPictures);
+    laterPictures_.push_back([loadPictures](PictureCache& pictures) { loadPictures(pictures, kWholePictureSet); });
   else
-    loadPictures(cache);
+    unshownPictures_.push_back(UnshownPictures{&button, 0, loadPictures});
   button.SetCaptionText(
       {[this](Picture& target, const Rect& rect, int fontSize, uint32_t colorRef, const WString& text) {
          skinPainter_.DrawListButtonText(target, rect, static_cast<float>(fontSize), colorRef, text);
@@ -110,15 +120,40 @@ void CNuvexDlg::BuildSkinButton(CPngListBtn& button, const SkinControl& entry, P
   button.disabledTextColor = 0x464646;
   button.Invalidate();
   button.SetText(entry.caption, 0, -1);
-  if (!entry.iconName.empty()) {
-    // The icon set's disable picture has no use: a disabled button shows the normal icon.
-    const PictureSet icons = LoadPictureSet(skinPainter_, platform_.files, SkinsFolder(), entry.iconName, false, cache);
-    button.SetIcons(icons.normal, icons.over, icons.down);
+}
+
+namespace {
+
+// The member of a button's picture set that it shows now.
+unsigned ShownMember(const CPngListBtn& button) {
+  switch (ButtonLookOf(button.IsEnabled(), button.Pressed(), button.Hovered())) {
+    case ButtonLook::kDisabled: return kDisablePicture;
+    case ButtonLook::kPressed: return kDownPicture;
+    case ButtonLook::kOver: return kOverPicture;
+    case ButtonLook::kNormal: break;
+  }
+  return kNormalPicture;
+}
+
+}  // namespace
+
+void CNuvexDlg::LoadShownPictures() {
+  for (UnshownPictures& pending : unshownPictures_) {
+    const unsigned shown = ShownMember(*pending.button);
+    if (!pending.button->IsVisible() || (pending.loaded & shown) != 0) continue;
+    pending.load(shownPictures_, shown);
+    pending.loaded |= shown;
   }
 }
 
-void CNuvexDlg::BuildSkinSlider(CPngHSliderBar& slider, const SkinControl& entry, int minimum, int maximum,
-                                PictureCache& cache, bool later) {
+void CNuvexDlg::LoadUnshownPictures() {
+  // The pictures already shown come from the cache, so nothing is decoded twice.
+  for (UnshownPictures& pending : unshownPictures_) pending.load(shownPictures_, kWholePictureSet);
+  unshownPictures_.clear();
+  shownPictures_.clear();
+}
+
+void CNuvexDlg::BuildSkinSlider(CPngHSliderBar& slider, const SkinControl& entry, int minimum, int maximum) {
   const auto loadPictures = [this, &slider, name = entry.pictureName,
                              single = entry.singlePicture](PictureCache& pictures) {
     const PictureSet track = LoadPictureSet(skinPainter_, platform_.files, SkinsFolder(), name, single, pictures);
@@ -139,10 +174,7 @@ void CNuvexDlg::BuildSkinSlider(CPngHSliderBar& slider, const SkinControl& entry
       });
   slider.Create(entry.place, kProgressBarId);
   if (entry.tooLargeLine) log_.Write(*entry.tooLargeLine);
-  if (later)
-    laterPictures_.push_back(loadPictures);
-  else
-    loadPictures(cache);
+  laterPictures_.push_back(loadPictures);
   slider.SetRange(minimum, maximum);
   slider.SetBackground(background_);
 }

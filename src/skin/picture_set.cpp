@@ -22,6 +22,7 @@ void LoadCached(const SkinPainter& painter, PictureCache& cache, const WString& 
 
 constexpr Picture PictureSet::*kMembers[] = {&PictureSet::normal, &PictureSet::over, &PictureSet::down,
                                              &PictureSet::disable};
+constexpr unsigned kMemberBits[] = {kNormalPicture, kOverPicture, kDownPicture, kDisablePicture};
 
 // The file name ending each member of the set is read from, in kMembers' order.
 std::array<const char16_t*, 4> MemberSuffixes(Files& files, const std::function<WString(const WString&)>& pathOf,
@@ -35,13 +36,14 @@ std::array<const char16_t*, 4> MemberSuffixes(Files& files, const std::function<
 }  // namespace
 
 PictureSet LoadPictureSet(const SkinPainter& painter, Files& files, const WString& skinsFolder, const WString& name,
-                          bool singlePicture, PictureCache& cache, PictureSize* size, bool hiRes) {
+                          bool singlePicture, PictureCache& cache, PictureSize* size, bool hiRes, unsigned members) {
   const WString prefix = skinsFolder + name;
   const auto pathOf = [&](const WString& suffix) { return hiRes ? HiResPath(prefix + suffix) : prefix + suffix; };
   const std::array<const char16_t*, 4> suffixes = MemberSuffixes(files, pathOf, singlePicture);
   PictureSet set;
   for (size_t i = 0; i < suffixes.size(); ++i)
-    LoadCached(painter, cache, pathOf(suffixes[i]), set.*kMembers[i], i == 0 ? size : nullptr);
+    if ((members & kMemberBits[i]) != 0)
+      LoadCached(painter, cache, pathOf(suffixes[i]), set.*kMembers[i], i == 0 ? size : nullptr);
   if (!hiRes) return set;
   // A twin of another size than twice its picture's would be cut or stretched:
   // the control scales the picture instead.

@@ -16,6 +16,15 @@ struct PictureSet {
   Picture disable;
 };
 
+// The members of a set, as bits: a load may read some of them only.
+enum PictureSetMember : unsigned {
+  kNormalPicture = 1,
+  kOverPicture = 2,
+  kDownPicture = 4,
+  kDisablePicture = 8,
+  kWholePictureSet = 15,
+};
+
 // Pictures decoded once during one skin load, by path: the load asks for the
 // shared button set and the normal pictures many times over.
 using PictureCache = std::map<WString, std::pair<Picture, PictureSize>>;
@@ -26,5 +35,7 @@ using PictureCache = std::map<WString, std::pair<Picture, PictureSize>>;
 // With `hiRes`, the set of the pictures' twins drawn at twice the density
 // (HiResPath), by the same rules among the twins; a twin that is not twice the
 // size of its own picture (the file without "@2x") is left empty, and reported.
+// Only the `members` asked for are read; the others are left empty.
 PictureSet LoadPictureSet(const SkinPainter& painter, Files& files, const WString& skinsFolder, const WString& name,
-                          bool singlePicture, PictureCache& cache, PictureSize* size = nullptr, bool hiRes = false);
+                          bool singlePicture, PictureCache& cache, PictureSize* size = nullptr, bool hiRes = false,
+                          unsigned members = kWholePictureSet);

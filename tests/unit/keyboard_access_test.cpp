@@ -170,6 +170,7 @@ TEST_F(KeyboardAccess, TheOutlineShowsAfterTabInTheSkinsColourAndAMouseWalkDraws
     const Picture after = fake_.window.Paint();
     ASSERT_EQ(after.Stride() * after.Height(), before.Stride() * before.Height());
     EXPECT_TRUE(std::equal(after.Data(), after.Data() + after.Stride() * after.Height(), before.Data()));
+    fprintf(stderr, "DEBUG before-tab focused=%d next-enabled=%d\n", Focused(Tree()), dialog.NextButton().IsEnabled());
 
     Tab(3);
     const Picture outlined = fake_.window.Paint();

@@ -8,6 +8,7 @@
 #include "fake_skin.h"
 #include "log_messages.h"
 #include "mainwnd/nuvex_dlg.h"
+#include "pictures.h"
 #include "platform/fake/platform.h"
 #include "skin/picture_set.h"
 
@@ -142,7 +143,7 @@ TEST_F(SkinLoad, WindowControlsAndFontComeFromTheSkin) {
     EXPECT_EQ(dialog.ProgressBar().WindowRect(), (Rect{100, 260, 401, 280}));
   });
   dialog.DoModal();
-  ASSERT_TRUE(fake_.window.DrainAfterPosts(static_cast<int>(dialog.PollsStarted())));
+  ASSERT_TRUE(fake_.window.DrainAfterPosts(static_cast<int>(dialog.TasksPosted())));
 }
 
 // Without a skin file or its background the window keeps the template's size, so
@@ -176,7 +177,7 @@ TEST_F(SkinLoad, MissingSkinKeepsTheTemplateSizeAndNamesWhatWasNotRead) {
       EXPECT_TRUE(dialog.ControlsBuilt());
     });
     dialog.DoModal();
-    ASSERT_TRUE(fake.window.DrainAfterPosts(static_cast<int>(dialog.PollsStarted())));
+    ASSERT_TRUE(fake.window.DrainAfterPosts(static_cast<int>(dialog.TasksPosted())));
     EXPECT_TRUE(fake.window.Messages().empty());
     const std::string content = fake.files.Content(u"C:\\LOG\\Corvane HT40Q Xbox Headset Updater_Config.log");
     const std::string line = "LoadSkin: cannot read " + c.unread + "\r\n";
@@ -202,13 +203,58 @@ TEST_F(SkinLoad, PicturesThatCannotBeReadAreNamedOnce) {
   for (int paint = 0; paint < 2; ++paint) {
     Picture frame(599, 399);
     dialog.OnPaint(frame, Rect{0, 0, 599, 399}, DeviceScale{});
+    fake_.window.DrainPosted();
   }
   const std::string skins = Utf16ToUtf8(fake_skin::kSkins);
   std::vector<std::string> named;
   for (const std::string& message : LogMessages(fake_.files))
     if (message.rfind("Skin: ", 0) == 0) named.push_back(message);
-  EXPECT_EQ(named, (std::vector<std::string>{"Skin: cannot read " + skins + "close_over.png",
-                                             "Skin: cannot read " + skins + "logo.png"}));
+  // The close button's over picture is first decoded right after the first frame.
+  EXPECT_EQ(named, (std::vector<std::string>{"Skin: cannot read " + skins + "logo.png",
+                                             "Skin: cannot read " + skins + "close_over.png"}));
+}
+
+// Start-up decodes only what the first frame shows: the background, the logo,
+// and one state picture of each button it draws (the window buttons' face and
+// icon, the disabled Next). The main page buttons' other states follow right
+// after that frame, each file once; the other pages' pictures wait for them.
+TEST_F(SkinLoad, TheFirstFrameDecodesOnlyWhatItShows) {
+  fake_skin::AddPictures(fake_);
+  fake_.files.AddFile(fake_skin::kSkins + u"skin.ini", fake_skin::kIni);
+  Picture disabled(8, 8);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) disabled.Row(y)[x * 4 + 1] = disabled.Row(y)[x * 4 + 3] = 255;
+  fake_.images.AddPicture(fake_skin::kSkins + u"button_disable.png", disabled);
+  ProcessValues values;
+  values.moduleDirectory = fake_skin::kModule;
+  DiagnosticLog log(fake_.clock, fake_.files, fake_.codepage);
+  CNuvexDlg dialog(fake_.platform, values, log, [] {});
+  dialog.LoadSkin();
+  dialog.ShowPageControls();
+  Picture frame(599, 399);
+  dialog.OnPaint(frame, Rect{0, 0, 599, 399}, DeviceScale{});
+  const auto decoded = [&] {
+    std::vector<std::string> names;
+    for (const WString& path : fake_.images.PictureRequests())
+      names.push_back(Utf16ToUtf8(path.substr(fake_skin::kSkins.size())));
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  EXPECT_EQ(decoded(), (std::vector<std::string>{"btnPng_normal.png", "button_disable.png", "close_normal.png",
+                                                 "logo.png", "min_normal.png"}));
+  const Rect next = dialog.NextButton().WindowRect();
+  EXPECT_EQ(At(frame, next.left + 4, next.top + 4), (Pixel{0, 255, 0, 255}));
+
+  ASSERT_EQ(fake_.window.DrainPosted(), 1);
+  EXPECT_EQ(decoded(),
+            (std::vector<std::string>{"btnPng_disable.png", "btnPng_down.png", "btnPng_normal.png", "btnPng_over.png",
+                                      "button_disable.png", "button_down.png", "button_normal.png", "button_over.png",
+                                      "close_down.png", "close_normal.png", "close_over.png", "logo.png",
+                                      "min_down.png", "min_normal.png", "min_over.png"}));
+  Picture again(599, 399);
+  dialog.OnPaint(again, Rect{0, 0, 599, 399}, DeviceScale{});
+  EXPECT_EQ(At(again, next.left + 4, next.top + 4), (Pixel{0, 255, 0, 255}));
+  EXPECT_EQ(fake_.window.DrainPosted(), 0);
 }
 
 // The program alone, without its skins folder (copied out of its folder, or
@@ -221,7 +267,7 @@ TEST_F(SkinLoad, WithoutTheSkinsFolderTheOwnerIsToldAndTheProgramEnds) {
   DiagnosticLog log(fake_.clock, fake_.files, fake_.codepage);
   CNuvexDlg dialog(fake_.platform, values, log, [] {});
   dialog.DoModal();
-  ASSERT_TRUE(fake_.window.DrainAfterPosts(static_cast<int>(dialog.PollsStarted())));
+  ASSERT_TRUE(fake_.window.DrainAfterPosts(static_cast<int>(dialog.TasksPosted())));
   ASSERT_EQ(fake_.window.Messages().size(), 1u);
   EXPECT_EQ(fake_.window.Messages()[0].caption, u"Corvane HT40Q Updater");
   EXPECT_EQ(fake_.window.Messages()[0].text,

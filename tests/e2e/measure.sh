@@ -4,24 +4,27 @@
 # with the same libraries (first_page_gtk, or first_page_win32.exe under Wine), and
 # against an empty borderless window of that toolkit and size that paints one
 # colour (empty_window_gtk, empty_window_win32.exe). The three are started in turn,
-# the order rotated each round, PAIRS rounds (default 20), on an X server that
+# the order rotated each round, ROUNDS rounds (default 20), on an X server that
 # never resets:
 #   start:  from the start to the first painted frame, the logo's pixel of the
 #           title bar polled with a 1x1 XGetImage (bench/start_probe.cpp);
-#   CPU:    the user and system time the started process had used by that frame
-#           (its own pid: under Wine the Windows program's process; what Wine's
-#           server and services spend for it is not counted);
+#   CPU:    the user and system time the started process had used by that frame,
+#           in clock ticks (10 ms); its own pid, under Wine the Windows program's
+#           process: what wineserver and the desktop process (explorer.exe,
+#           started anew for each of the three) spend for it is not counted;
 #   memory: the peak resident size (VmHWM), read one second after that frame;
 #   notice: from the test bed's plug to the Next button showing enabled, the
 #           plug and the pixel poll driven by one process.
 # Prints the medians and the program's ratios to the floor and to the empty window.
+# The program runs as one copy per user: another copy of it running meanwhile
+# (the end-to-end tests) makes it end at once, and the measure fail.
 # Needs build/linux (start_probe, first_page_gtk, empty_window_gtk) and, for wine,
 # build/windows.
-# Usage: measure.sh linux|wine PATH_TO_STAGED_EXECUTABLE [PAIRS]
+# Usage: measure.sh linux|wine PATH_TO_STAGED_EXECUTABLE [ROUNDS]
 set -u
 . "$(dirname "$0")/lib.sh"
 e2e_setup "$1" "$2" measure
-pairs=${3:-20}
+rounds=${3:-20}
 build=$(cd "$(dirname "$2")/.." && pwd)
 probe="$E2E_HERE/../../build/linux/start_probe"
 [ -x "$probe" ] || fail "build start_probe first: cmake --build --preset linux --target start_probe first_page_gtk empty_window_gtk"
@@ -61,8 +64,12 @@ timed_start() {
 }
 
 plug none
+# The first client of a new X server, and under Wine the first process of the
+# session, pay for the session's own start (some 50 MB and 100 ms more for GTK,
+# Wine's services and drivers): one unmeasured start takes it, as a desktop has.
+timed_start empty && empty_ms=() empty_cpu=() empty_kb=()
 order=(program floor empty)
-for round in $(seq 1 "$pairs"); do
+for round in $(seq 1 "$rounds"); do
   for i in 0 1 2; do timed_start "${order[(round + i) % 3]}"; done
   echo "round $round: program ${program_ms[-1]} ms ${program_cpu[-1]} ms CPU ${program_kb[-1]} kB," \
     "floor ${floor_ms[-1]} ms ${floor_cpu[-1]} ms CPU ${floor_kb[-1]} kB," \
@@ -85,7 +92,7 @@ timed_notice() {
 }
 notices=()
 start_program
-for round in $(seq 1 "$pairs"); do
+for round in $(seq 1 "$rounds"); do
   out=$(timed_notice dongle "$enabled") || fail "Next was not enabled after the notice"
   notices+=("$(field notice_ms <<<"$out")")
   timed_notice none "$disabled" >/dev/null || fail "Next was not disabled after the notice"
@@ -99,10 +106,10 @@ report() {
   local -n program=program$3 floor=floor$3 empty=empty$3
   p=$(printf '%s\n' "${program[@]}" | median) f=$(printf '%s\n' "${floor[@]}" | median) e=$(printf '%s\n' "${empty[@]}" | median)
   awk -v w="$what" -v u="$unit" -v p="$p" -v f="$f" -v e="$e" 'BEGIN {
-    printf "  %s: program %.1f %s, floor %.1f %s, empty window %.1f %s; ratio to the floor %s, to the empty window %s\n",
+    printf "  %s: program %g %s, floor %g %s, empty window %g %s; ratio to the floor %s, to the empty window %s\n",
       w, p, u, f, u, e, u, (f > 0 ? sprintf("%.2f", p / f) : "-"), (e > 0 ? sprintf("%.2f", p / e) : "-") }'
 }
-echo "$E2E_MODE, medians of $pairs rounds (program, floor, empty window in turn):"
+echo "$E2E_MODE, medians of $rounds rounds (program, floor, empty window in turn):"
 report "start to first frame" ms _ms
 report "CPU to first frame" ms _cpu
 report "peak RSS" kB _kb

@@ -3,8 +3,13 @@
 //
 //   start_probe start TITLE X Y RRGGBB SETTLE_MS -- COMMAND...
 //     starts COMMAND, waits until the pixel at (X, Y) of the visible window named
-//     TITLE shows RRGGBB, waits SETTLE_MS more, reads the process's peak resident
-//     size (VmHWM) and ends the process; prints "start_ms=N hwm_kb=N".
+//     TITLE shows RRGGBB, reads the CPU time (user and system) the process had
+//     used by then, waits SETTLE_MS more, reads the process's peak resident
+//     size (VmHWM) and ends the process; prints "start_ms=N cpu_ms=N hwm_kb=N".
+//     The process is COMMAND's own: a command that execs its program (env,
+//     wine's loader) keeps the pid; CPU spent in other processes (a server the
+//     program asks, such as the X server or wineserver) is not counted. A
+//     process that ends before the pixel shows fails the probe at once.
 //   start_probe notice TITLE X Y RRGGBB -- SENDER...
 //     starts SENDER, which prints a line once it is ready and sends the notice
 //     when it reads a line; the clock starts when that line is written and stops
@@ -28,7 +33,7 @@ const double kTimeoutMs = 120000;
 double NowMs(void) {
   struct timespec now;
   clock_gettime(CLOCK_MONOTONIC, &now);
-  return now.tv_sec * 1000.0 + now.tv_nsec / 1e6;
+  return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
 int Close(unsigned long a, unsigned long b) {
@@ -64,11 +69,13 @@ int IgnoreErrors(Display* display, XErrorEvent* error) {
   return 0;
 }
 
-// Polls until the window named TITLE shows COLOUR at (x, y); 0 on time-out.
-int WaitForPixel(Display* display, const char* title, int x, int y, unsigned long colour) {
+// Polls until the window named TITLE shows COLOUR at (x, y); 0 on time-out, -1
+// when the process `started` (unless 0) has ended first, and is reaped.
+int WaitForPixel(Display* display, const char* title, int x, int y, unsigned long colour, pid_t started) {
   const double end = NowMs() + kTimeoutMs;
   Window window = None;
   while (NowMs() < end) {
+    if (started > 0 && waitpid(started, nullptr, WNOHANG) == started) return -1;
     if (window == None) window = FindWindow(display, title);
     if (window != None) {
       int rootX = 0, rootY = 0;
@@ -98,6 +105,23 @@ long PeakResidentKb(pid_t pid) {
     if (sscanf(line, "VmHWM: %ld kB", &kb) == 1) break;
   fclose(status);
   return kb;
+}
+
+// The CPU time, user and system, the process has used so far, in ms; -1 if unknown.
+double CpuMs(pid_t pid) {
+  char path[64], stat[1024];
+  snprintf(path, sizeof path, "/proc/%d/stat", static_cast<int>(pid));
+  FILE* file = fopen(path, "r");
+  if (file == nullptr) return -1;
+  const size_t length = fread(stat, 1, sizeof stat - 1, file);
+  fclose(file);
+  stat[length] = '\0';
+  // The command's name, in parentheses, may itself hold spaces and parentheses.
+  const char* rest = strrchr(stat, ')');
+  unsigned long user = 0, system = 0;
+  if (rest == nullptr || sscanf(rest + 1, " %*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &user, &system) != 2)
+    return -1;
+  return static_cast<double>(user + system) * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
 pid_t Spawn(char** command, int* toChild, int* fromChild) {
@@ -149,19 +173,25 @@ int main(int argc, char** argv) {
   if (start) {
     const double t0 = NowMs();
     const pid_t pid = Spawn(argv + 8, nullptr, nullptr);
-    const int painted = pid > 0 && WaitForPixel(display, title, x, y, colour);
+    const int result = pid > 0 ? WaitForPixel(display, title, x, y, colour, pid) : 0;
+    const int painted = result == 1;
     const double elapsed = NowMs() - t0;
+    const double cpu = pid > 0 ? CpuMs(pid) : -1;
     if (painted) usleep(static_cast<useconds_t>(atoi(argv[6])) * 1000);
     const long kb = pid > 0 ? PeakResidentKb(pid) : -1;
     if (pid > 0) {
       kill(-pid, SIGTERM);
-      waitpid(pid, nullptr, 0);
+      if (result != -1) waitpid(pid, nullptr, 0);
+    }
+    if (result == -1) {
+      fprintf(stderr, "start_probe: the process ended before the pixel showed %06lx\n", colour);
+      return 1;
     }
     if (!painted) {
       fprintf(stderr, "start_probe: the pixel never showed %06lx\n", colour);
       return 1;
     }
-    printf("start_ms=%.1f hwm_kb=%ld\n", elapsed, kb);
+    printf("start_ms=%.1f cpu_ms=%.0f hwm_kb=%ld\n", elapsed, cpu, kb);
     return 0;
   }
 
@@ -175,7 +205,7 @@ int main(int argc, char** argv) {
   }
   const double t0 = NowMs();
   const int written = write(toSender, "\n", 1) == 1;
-  const int shown = written && WaitForPixel(display, title, x, y, colour);
+  const int shown = written && WaitForPixel(display, title, x, y, colour, 0) == 1;
   const double elapsed = NowMs() - t0;
   close(toSender);
   int status = 0;

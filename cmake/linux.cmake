@@ -133,6 +133,10 @@ if(UPDATER_GUI)
   target_link_libraries(start_probe PRIVATE PkgConfig::X11)
   add_executable(empty_window_gtk bench/empty_window_gtk.cpp)
   target_link_libraries(empty_window_gtk PRIVATE PkgConfig::GTK3)
+  # The floor it compares with as well: the first page drawn by the least GTK program.
+  pkg_check_modules(FIRST_PAGE_FONTS REQUIRED IMPORTED_TARGET fontconfig pangoft2)
+  add_executable(first_page_gtk bench/first_page_gtk.cpp)
+  target_link_libraries(first_page_gtk PRIVATE PkgConfig::GTK3 PkgConfig::FIRST_PAGE_FONTS)
 endif()
 
 # What the Debian package ships (the program, its presence library and the code

@@ -133,3 +133,6 @@ target_compile_definitions(win32_drawing_benchmarks PRIVATE UPDATER_SOURCE_DIR="
 # The empty window the start measurement (tests/e2e/measure.sh) compares the program with.
 add_executable(empty_window_win32 WIN32 bench/empty_window_win32.cpp)
 target_link_libraries(empty_window_win32 PRIVATE user32 gdi32)
+# The floor it compares with as well: the first page drawn by the least Win32 program.
+add_executable(first_page_win32 WIN32 bench/first_page_win32.cpp)
+target_link_libraries(first_page_win32 PRIVATE gdiplus oleaut32 ole32 user32 gdi32)

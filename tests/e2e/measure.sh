@@ -1,52 +1,79 @@
 #!/usr/bin/env bash
 # Measures, with the end-to-end harness (not run by the tests), the program against
-# an empty borderless window of the same toolkit and size that paints one colour
-# (empty_window_gtk, or empty_window_win32.exe under Wine), the two started in
-# alternation, PAIRS times (default 20), on an X server that never resets:
+# its floor, the least program of the same toolkit that draws the same first page
+# with the same libraries (first_page_gtk, or first_page_win32.exe under Wine), and
+# against an empty borderless window of that toolkit and size that paints one
+# colour (empty_window_gtk, empty_window_win32.exe). The three are started in turn,
+# the order rotated each round, ROUNDS rounds (default 20), on an X server that
+# never resets:
 #   start:  from the start to the first painted frame, the logo's pixel of the
 #           title bar polled with a 1x1 XGetImage (bench/start_probe.cpp);
+#   CPU:    the user and system time the started process had used by that frame,
+#           in clock ticks (10 ms); its own pid, under Wine the Windows program's
+#           process: what wineserver and the desktop process (explorer.exe,
+#           started anew for each of the three) spend for it is not counted;
 #   memory: the peak resident size (VmHWM), read one second after that frame;
 #   notice: from the test bed's plug to the Next button showing enabled, the
 #           plug and the pixel poll driven by one process.
-# Prints the medians and the program's ratio to the empty window.
-# Needs build/linux (start_probe, empty_window_gtk) and, for wine, build/windows.
-# Usage: measure.sh linux|wine PATH_TO_STAGED_EXECUTABLE [PAIRS]
+# Prints the medians and the program's ratios to the floor and to the empty window.
+# The program runs as one copy per user: another copy of it running meanwhile
+# (the end-to-end tests) makes it end at once, and the measure fail.
+# Needs build/linux (start_probe, first_page_gtk, empty_window_gtk) and, for wine,
+# build/windows.
+# Usage: measure.sh linux|wine PATH_TO_STAGED_EXECUTABLE [ROUNDS]
 set -u
 . "$(dirname "$0")/lib.sh"
 e2e_setup "$1" "$2" measure
-pairs=${3:-20}
+rounds=${3:-20}
 build=$(cd "$(dirname "$2")/.." && pwd)
 probe="$E2E_HERE/../../build/linux/start_probe"
-[ -x "$probe" ] || fail "build start_probe first: cmake --build --preset linux --target start_probe empty_window_gtk"
+[ -x "$probe" ] || fail "build start_probe first: cmake --build --preset linux --target start_probe first_page_gtk empty_window_gtk"
+# The floor reads the install's own skins folder.
+skins="$(dirname "$E2E_PROGRAM")/skins"
 if [ "$E2E_MODE" = wine ]; then
   wineserver -p # stays up between the starts, as in a desktop session
   # The first Wine process of the session starts its drivers: in the test bed's mock environment.
-  empty=(env LD_PRELOAD=libumockdev-preload.so.0 wine "$build/empty_window_win32.exe")
-  program=(env LD_PRELOAD=libumockdev-preload.so.0 wine "$E2E_PROGRAM")
+  started=(env LD_PRELOAD=libumockdev-preload.so.0 wine)
+  program_command=("${started[@]}" "$E2E_PROGRAM")
+  floor_command=("${started[@]}" "$build/first_page_win32.exe" "Z:$skins" "$E2E_TITLE")
+  empty_command=("${started[@]}" "$build/empty_window_win32.exe")
 else
-  empty=("$E2E_HERE/../../build/linux/empty_window_gtk")
   # Started as an owner starts it: outside the test bed, finding no device.
-  program=("$E2E_PROGRAM")
+  program_command=("$E2E_PROGRAM")
+  floor_command=("$E2E_HERE/../../build/linux/first_page_gtk" "$skins" "$E2E_TITLE")
+  empty_command=("$E2E_HERE/../../build/linux/empty_window_gtk")
 fi
 
 median() { sort -n | awk '{ a[NR] = $1 } END { print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2 }'; }
 hex() { IFS=, read -r r g b <<<"$1"; printf '%02x%02x%02x' "$r" "$g" "$b"; }
-field() { sed -n "s/.*$1=\([0-9.]*\).*/\1/p"; }
+field() { sed -n "s/.*$1=\([0-9.-]*\).*/\1/p"; }
 
-# The logo's centre as the window shows it; the empty window paints that colour.
+# The logo's centre as the window shows it; the floor draws the logo in its place
+# and the empty window paints that colour.
 logo=$(hex "$(pixel_of "$E2E_SKIN/logo.png" 14 14)")
 size=$(identify -format '%w %h' "$E2E_SKIN/background.png")
+empty_command+=("$E2E_TITLE" $size "$logo")
+
+# Starts one of the three (program, floor, empty) and keeps its figures in <name>_ms, <name>_cpu, <name>_kb.
+program_ms=() program_cpu=() program_kb=() floor_ms=() floor_cpu=() floor_kb=() empty_ms=() empty_cpu=() empty_kb=()
+timed_start() {
+  local -n started_command=$1_command ms=$1_ms cpu=$1_cpu kb=$1_kb
+  local out
+  out=$("$probe" start "$E2E_TITLE" 28 24 "$logo" 1000 -- "${started_command[@]}") || fail "the $1 never painted its title bar"
+  ms+=("$(field start_ms <<<"$out")") cpu+=("$(field cpu_ms <<<"$out")") kb+=("$(field hwm_kb <<<"$out")")
+}
 
 plug none
-program_ms=() program_kb=() empty_ms=() empty_kb=()
-for pair in $(seq 1 "$pairs"); do
-  out=$("$probe" start "$E2E_TITLE" 28 24 "$logo" 1000 -- "${empty[@]}" "$E2E_TITLE" $size "$logo") ||
-    fail "the empty window never painted"
-  empty_ms+=("$(field start_ms <<<"$out")") empty_kb+=("$(field hwm_kb <<<"$out")")
-  out=$("$probe" start "$E2E_TITLE" 28 24 "$logo" 1000 -- "${program[@]}")
-  [ -n "$out" ] || fail "the program never painted its title bar"
-  program_ms+=("$(field start_ms <<<"$out")") program_kb+=("$(field hwm_kb <<<"$out")")
-  echo "pair $pair: program ${program_ms[-1]} ms ${program_kb[-1]} kB, empty window ${empty_ms[-1]} ms ${empty_kb[-1]} kB"
+# The first client of a new X server, and under Wine the first process of the
+# session, pay for the session's own start (some 50 MB and 100 ms more for GTK,
+# Wine's services and drivers): one unmeasured start takes it, as a desktop has.
+timed_start empty && empty_ms=() empty_cpu=() empty_kb=()
+order=(program floor empty)
+for round in $(seq 1 "$rounds"); do
+  for i in 0 1 2; do timed_start "${order[(round + i) % 3]}"; done
+  echo "round $round: program ${program_ms[-1]} ms ${program_cpu[-1]} ms CPU ${program_kb[-1]} kB," \
+    "floor ${floor_ms[-1]} ms ${floor_cpu[-1]} ms CPU ${floor_kb[-1]} kB," \
+    "empty window ${empty_ms[-1]} ms ${empty_cpu[-1]} ms CPU ${empty_kb[-1]} kB"
 done
 
 # The notice: the Next button's left edge, in its disabled and its enabled picture.
@@ -65,16 +92,25 @@ timed_notice() {
 }
 notices=()
 start_program
-for round in $(seq 1 "$pairs"); do
+for round in $(seq 1 "$rounds"); do
   out=$(timed_notice dongle "$enabled") || fail "Next was not enabled after the notice"
   notices+=("$(field notice_ms <<<"$out")")
   timed_notice none "$disabled" >/dev/null || fail "Next was not disabled after the notice"
 done
 close_program
 
-pm=$(printf '%s\n' "${program_ms[@]}" | median) em=$(printf '%s\n' "${empty_ms[@]}" | median)
-pk=$(printf '%s\n' "${program_kb[@]}" | median) ek=$(printf '%s\n' "${empty_kb[@]}" | median)
-echo "$E2E_MODE, medians of $pairs alternating pairs:"
-awk -v p="$pm" -v e="$em" 'BEGIN { printf "  start to first frame: program %.1f ms, empty window %.1f ms, ratio %.2f\n", p, e, p / e }'
-awk -v p="$pk" -v e="$ek" 'BEGIN { printf "  peak RSS: program %d kB, empty window %d kB, ratio %.2f\n", p, e, p / e }'
+# One line of medians of a figure (_ms, _cpu or _kb): the program's, the floor's,
+# the empty window's, and the program's ratios to the last two.
+report() {
+  local what=$1 unit=$2 p f e
+  local -n program=program$3 floor=floor$3 empty=empty$3
+  p=$(printf '%s\n' "${program[@]}" | median) f=$(printf '%s\n' "${floor[@]}" | median) e=$(printf '%s\n' "${empty[@]}" | median)
+  awk -v w="$what" -v u="$unit" -v p="$p" -v f="$f" -v e="$e" 'BEGIN {
+    printf "  %s: program %g %s, floor %g %s, empty window %g %s; ratio to the floor %s, to the empty window %s\n",
+      w, p, u, f, u, e, u, (f > 0 ? sprintf("%.2f", p / f) : "-"), (e > 0 ? sprintf("%.2f", p / e) : "-") }'
+}
+echo "$E2E_MODE, medians of $rounds rounds (program, floor, empty window in turn):"
+report "start to first frame" ms _ms
+report "CPU to first frame" ms _cpu
+report "peak RSS" kB _kb
 echo "  device notice to Next enabled: $(printf '%s\n' "${notices[@]}" | median) ms"

@@ -1,0 +1,187 @@
+// The floor of the start measurement (tests/e2e/measure.sh): the least GTK 3
+// program that shows the program's first page, the default skin's main page,
+// through the libraries the program draws it with: gdk-pixbuf decodes the
+// pictures, Pango and cairo draw the texts in the skin's font file, added to
+// fontconfig's current configuration, with the program's font options. The
+// page is composed in one image and shown in an undecorated, fixed-size window
+// of the program's title and size, centred in the work area as the program's.
+//
+// It leaves out all the program does besides: no skin file is read (the places
+// below are the default skin's, from skins/skin.ini), no log, no single-instance
+// lock, no device watch or presence library, no accessibility, no window icon,
+// no input, no second density, no pictures of states the first frame does not
+// show. Usage: first_page_gtk SKINS_FOLDER TITLE
+#include <fontconfig/fontconfig.h>
+#include <gtk/gtk.h>
+#include <pango/pangocairo.h>
+#include <pango/pangofc-fontmap.h>
+
+#include <string>
+#include <utility>
+
+namespace {
+
+// The program's window is one pixel narrower and lower than the background.
+constexpr int kWidth = 599, kHeight = 399;
+constexpr const char* kFamily = "DejaVu Sans";  // the family of skins/Fonts/DejaVuSans.ttf
+
+struct Place {
+  int x, y, w, h;
+};
+
+struct PageText {
+  Place place;
+  int size;
+  unsigned rgb;
+  const char* text;
+};
+
+// The default skin's main page: [TEXT] entries and the colours and sizes the program gives them.
+const PageText kTexts[] = {
+    {{52, 12, 420, 24}, 16, 0xFFFFFF, "Corvane HT40Q Headset Updater"},
+    {{20, 366, 560, 28}, 12, 0x999999, "Copyright 2025 Corvane. All rights reserved."},
+    {{32, 66, 540, 36}, 25, 0xFFFFFF, "Welcome!"},
+    {{32, 110, 540, 32}, 25, 0xFFFFFF, "1. Plug the dongle into your PC."},
+    {{32, 144, 540, 32}, 25, 0xFFFFFF, "2. Switch the headset on."},
+    {{32, 178, 540, 32}, 25, 0xFFFFFF, "3. Wait until it is found."},
+    {{32, 212, 540, 32}, 25, 0xFFFFFF, "4. Press Next to continue."},
+    {{32, 256, 400, 32}, 25, 0xFFFFFF, "Press F1 for help."},
+};
+constexpr Place kLogo{14, 10, 28, 28};
+constexpr Place kMinimize{516, 8, 32, 32}, kClose{556, 8, 32, 32}, kNext{444, 306, 140, 40};
+// The program puts a button's icon left of the centre by half its caption's
+// width and 3 more; the caption of the default skin's minimise and close is one space.
+constexpr int kIconShift = -5;
+const PageText kNextCaption{kNext, 20, 0xAAAAAA, "Next"};
+
+struct Page {
+  GdkPixbuf* background;
+  GdkPixbuf* logo;
+  GdkPixbuf* buttonFace;  // the minimise and close buttons' shared face
+  GdkPixbuf* minimizeIcon;
+  GdkPixbuf* closeIcon;
+  GdkPixbuf* nextDisabled;
+  PangoContext* context;
+  cairo_surface_t* frame;
+};
+
+GdkPixbuf* Load(const std::string& folder, const char* name) {
+  return gdk_pixbuf_new_from_file((folder + "/" + name).c_str(), nullptr);
+}
+
+void Blend(cairo_t* cr, GdkPixbuf* picture, const Place& clip, int x, int y) {
+  if (picture == nullptr) return;
+  cairo_save(cr);
+  cairo_rectangle(cr, clip.x, clip.y, clip.w, clip.h);
+  cairo_clip(cr);
+  gdk_cairo_set_source_pixbuf(cr, picture, x, y);
+  cairo_paint(cr);
+  cairo_restore(cr);
+}
+
+// One line in its rectangle, vertically centred on its logical extents, as the program lays texts out.
+void DrawText(cairo_t* cr, PangoContext* context, const PageText& text, PangoAlignment alignment) {
+  PangoLayout* layout = pango_layout_new(context);
+  PangoFontDescription* font = pango_font_description_new();
+  pango_font_description_set_family(font, kFamily);
+  pango_font_description_set_absolute_size(font, text.size * PANGO_SCALE);
+  pango_layout_set_font_description(layout, font);
+  pango_font_description_free(font);
+  pango_layout_set_width(layout, text.place.w * PANGO_SCALE);
+  pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+  pango_layout_set_alignment(layout, alignment);
+  pango_layout_set_text(layout, text.text, -1);
+  PangoRectangle logical{};
+  pango_layout_get_pixel_extents(layout, nullptr, &logical);
+  cairo_save(cr);
+  cairo_rectangle(cr, text.place.x, text.place.y, text.place.w, text.place.h);
+  cairo_clip(cr);
+  cairo_set_source_rgb(cr, ((text.rgb >> 16) & 0xFF) / 255.0, ((text.rgb >> 8) & 0xFF) / 255.0,
+                       (text.rgb & 0xFF) / 255.0);
+  cairo_move_to(cr, text.place.x, text.place.y + (text.place.h - logical.height) / 2.0 - logical.y);
+  pango_cairo_show_layout(cr, layout);
+  cairo_restore(cr);
+  g_object_unref(layout);
+}
+
+void Compose(Page& page) {
+  page.frame = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kWidth, kHeight);
+  cairo_t* cr = cairo_create(page.frame);
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  cairo_paint(cr);
+  Blend(cr, page.background, {0, 0, kWidth, kHeight}, 0, 0);
+  pango_cairo_update_context(cr, page.context);
+  DrawText(cr, page.context, kTexts[0], PANGO_ALIGN_LEFT);
+  DrawText(cr, page.context, kTexts[1], PANGO_ALIGN_LEFT);
+  Blend(cr, page.logo, kLogo, kLogo.x, kLogo.y);
+  for (size_t i = 2; i < G_N_ELEMENTS(kTexts); ++i) DrawText(cr, page.context, kTexts[i], PANGO_ALIGN_LEFT);
+  for (const auto& [place, icon] : {std::pair{kMinimize, page.minimizeIcon}, std::pair{kClose, page.closeIcon}}) {
+    Blend(cr, page.buttonFace, place, place.x, place.y);
+    Blend(cr, icon, place, place.x + kIconShift, place.y);
+  }
+  Blend(cr, page.nextDisabled, kNext, kNext.x, kNext.y);
+  DrawText(cr, page.context, kNextCaption, PANGO_ALIGN_CENTER);
+  cairo_destroy(cr);
+}
+
+gboolean OnDraw(GtkWidget* widget, cairo_t* cr, gpointer data) {
+  (void)widget;
+  Page& page = *static_cast<Page*>(data);
+  if (page.frame == nullptr) Compose(page);
+  cairo_set_source_surface(cr, page.frame, 0, 0);
+  cairo_paint(cr);
+  return TRUE;
+}
+
+// The skin's font file in the process's fontconfig configuration, which Pango uses.
+PangoContext* PageContext(const std::string& fontFile) {
+  PangoFontMap* map = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
+  pango_fc_font_map_get_config(PANGO_FC_FONT_MAP(map));
+  if (FcConfigAppFontAddFile(FcConfigGetCurrent(), reinterpret_cast<const FcChar8*>(fontFile.c_str())))
+    pango_fc_font_map_config_changed(PANGO_FC_FONT_MAP(map));
+  PangoContext* context = pango_font_map_create_context(map);
+  cairo_font_options_t* options = cairo_font_options_create();
+  cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+  cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_SLIGHT);
+  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+  pango_cairo_context_set_font_options(context, options);
+  cairo_font_options_destroy(options);
+  return context;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (!gtk_init_check(&argc, &argv) || argc != 3) return 2;
+  const std::string skins = argv[1];
+  Page page{Load(skins, "background.png"),
+            Load(skins, "logo.png"),
+            Load(skins, "btnPng_normal.png"),
+            Load(skins, "min_normal.png"),
+            Load(skins, "close_normal.png"),
+            Load(skins, "button_disable.png"),
+            PageContext(skins + "/Fonts/DejaVuSans.ttf"),
+            nullptr};
+
+  GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  gtk_window_set_title(GTK_WINDOW(window), argv[2]);
+  gtk_window_set_decorated(GTK_WINDOW(window), FALSE);
+  gtk_window_set_resizable(GTK_WINDOW(window), FALSE);
+  GtkWidget* canvas = gtk_drawing_area_new();
+  gtk_widget_set_size_request(canvas, kWidth, kHeight);
+  gtk_container_add(GTK_CONTAINER(window), canvas);
+  g_signal_connect(canvas, "draw", G_CALLBACK(OnDraw), &page);
+  g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
+
+  GdkDisplay* display = gtk_widget_get_display(window);
+  GdkMonitor* monitor = gdk_display_get_primary_monitor(display);
+  if (monitor == nullptr) monitor = gdk_display_get_monitor(display, 0);
+  if (monitor != nullptr) {
+    GdkRectangle area;
+    gdk_monitor_get_workarea(monitor, &area);
+    gtk_window_move(GTK_WINDOW(window), area.x + (area.width - kWidth) / 2, area.y + (area.height - kHeight) / 2);
+  }
+  gtk_widget_show_all(window);
+  gtk_main();
+  return 0;
+}

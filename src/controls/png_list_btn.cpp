@@ -89,8 +89,8 @@ void CPngListBtn::Paint(Picture& frame, const DeviceScale& scale) {
     if (captionText_.draw)
       captionText_.draw(buffer, whole, static_cast<float>(fontHeight * scale.factor), color, caption_);
     if (iconRect_.left > -1) {
-      // Measured only to place the icon beside it: a measure loads the installed face.
-      const int cx = captionText_.measure ? captionText_.measure(fontHeight, fontWeight, caption_) : 0;
+      // Measured only to place the icon beside it.
+      const int cx = CaptionWidth();
       const int iw = iconRect_.Width();
       const int ih = iconRect_.Height();
       const Point at{(w - iw - cx) / 2 - 3, (h - ih) / 2};
@@ -102,6 +102,14 @@ void CPngListBtn::Paint(Picture& frame, const DeviceScale& scale) {
     }
   }
   CopyPicture(frame, Point{place.left, place.top}, buffer, whole);
+}
+
+int CPngListBtn::CaptionWidth() {
+  if (!captionText_.measure) return 0;
+  if (measured_.width < 0 || measured_.caption != caption_ || measured_.height != fontHeight ||
+      measured_.weight != fontWeight)
+    measured_ = {caption_, fontHeight, fontWeight, captionText_.measure(fontHeight, fontWeight, caption_)};
+  return measured_.width;
 }
 
 void CPngListBtn::OnLeftDown(Point /*at*/, bool doubleClick) {

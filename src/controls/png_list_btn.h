@@ -23,7 +23,10 @@ class CPngListBtn : public CBitmapBtnEx {
   void SetIcons(const Picture& normal, const Picture& over, const Picture& down);
   // Their twins drawn at twice the density, cropped to twice the icon's size; set after SetIcons.
   void SetHiResIcons(const Picture& normal, const Picture& over, const Picture& down);
-  void SetCaptionText(CaptionText captionText) { captionText_ = std::move(captionText); }
+  void SetCaptionText(CaptionText captionText) {
+    captionText_ = std::move(captionText);
+    measured_ = MeasuredCaption();
+  }
 
   void Paint(Picture& frame, const DeviceScale& scale) override;
   void OnLeftDown(Point at, bool doubleClick) override;
@@ -42,4 +45,14 @@ class CPngListBtn : public CBitmapBtnEx {
   // The button has an icon exactly when left > -1.
   Rect iconRect_{-1, 0, 0, 0};
   CaptionText captionText_;
+  // The caption's width, kept for what it was measured with: a measure loads
+  // the installed face, and the caption rarely changes between paints.
+  struct MeasuredCaption {
+    WString caption;
+    int height = 0;
+    int weight = 0;
+    int width = -1;
+  };
+  MeasuredCaption measured_;
+  int CaptionWidth();
 };

@@ -128,11 +128,18 @@ std::vector<PageItem> CNuvexDlg::PageItems() const {
 }
 
 void CNuvexDlg::PaintPage(Picture& canvas, const Rect* clip, const DeviceScale& scale) {
+  // Texts are handed over together, up to each picture, which covers the texts before it.
+  std::vector<TextRun> texts;
   for (const PageItem& item : PageItems()) {
-    if (item.kind == PageItem::kText)
-      skinPainter_.DrawSkinText(canvas, u"TEXT", item.key, item.size, item.alignment, item.colour, item.text, clip,
-                                scale);
-    else
-      skinPainter_.DrawSkinPicture(canvas, u"PNG", item.key, values_.moduleDirectory, std::nullopt, clip, scale);
+    if (item.kind == PageItem::kText) {
+      std::optional<TextRun> run = skinPainter_.SkinTextRun(canvas, u"TEXT", item.key, item.size, item.alignment,
+                                                            item.colour, item.text, clip, scale);
+      if (run) texts.push_back(std::move(*run));
+      continue;
+    }
+    if (!texts.empty()) skinPainter_.DrawTexts(canvas, texts);
+    texts.clear();
+    skinPainter_.DrawSkinPicture(canvas, u"PNG", item.key, values_.moduleDirectory, std::nullopt, clip, scale);
   }
+  if (!texts.empty()) skinPainter_.DrawTexts(canvas, texts);
 }

@@ -78,23 +78,32 @@ PlacedText SkinPainter::PlaceSkinText(const WString& section, const WString& key
   return PlacedText{BoundedRect(entry.rect), ExpandLineBreaks(text.empty() ? entry.text : text)};
 }
 
-void SkinPainter::DrawSkinText(Picture& canvas, const WString& section, const WString& key, int fontSize, int alignment,
-                               uint32_t colorRef, const WString& text, const Rect* clip,
-                               const DeviceScale& scale) const {
-  const PlacedText placed = PlaceSkinText(section, key, text);
+std::optional<TextRun> SkinPainter::SkinTextRun(const Picture& canvas, const WString& section, const WString& key,
+                                                int fontSize, int alignment, uint32_t colorRef, const WString& text,
+                                                const Rect* clip, const DeviceScale& scale) const {
+  PlacedText placed = PlaceSkinText(section, key, text);
   const Rect place = scale.ToDevice(placed.place);
   // A text stays inside its reach, so one whose reach misses the clip leaves nothing to draw.
-  if (clip != nullptr && !Intersects(TextReach(place, canvas), scale.ToDevice(*clip))) return;
+  if (clip != nullptr && !Intersects(TextReach(place, canvas), scale.ToDevice(*clip))) return std::nullopt;
   TextStyle style;
   style.fontFile = PageFontFile();
   style.emSizePixels = static_cast<float>(fontSize * scale.factor);
   style.align = AlignmentOf(alignment);
   style.colorRef = colorRef;
-  text_.RenderText(canvas, style, place, placed.text);
+  return TextRun{std::move(style), place, std::move(placed.text)};
+}
+
+void SkinPainter::DrawSkinText(Picture& canvas, const WString& section, const WString& key, int fontSize, int alignment,
+                               uint32_t colorRef, const WString& text, const Rect* clip,
+                               const DeviceScale& scale) const {
+  std::optional<TextRun> run = SkinTextRun(canvas, section, key, fontSize, alignment, colorRef, text, clip, scale);
+  if (run) text_.RenderTexts(canvas, {std::move(*run)});
 }
 
 void SkinPainter::DrawListButtonText(Picture& canvas, const Rect& rect, float fontSize, uint32_t colorRef,
                                      const WString& text) const {
+  // Blanks draw nothing; the window buttons' caption is one.
+  if (text.find_first_not_of(u' ') == WString::npos) return;
   TextStyle style;
   style.fontFile = ListButtonFontFile();
   style.emSizePixels = fontSize;

@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <set>
+#include <vector>
 
 #include "platform/device_scale.h"
 #include "platform/files.h"
@@ -53,6 +54,12 @@ class SkinPainter {
   void DrawSkinText(Picture& canvas, const WString& section, const WString& key, int fontSize, int alignment,
                     uint32_t colorRef, const WString& text, const Rect* clip = nullptr,
                     const DeviceScale& scale = DeviceScale{}) const;
+  // The run DrawSkinText draws, in device pixels, or none when its reach misses the clip.
+  std::optional<TextRun> SkinTextRun(const Picture& canvas, const WString& section, const WString& key, int fontSize,
+                                     int alignment, uint32_t colorRef, const WString& text, const Rect* clip,
+                                     const DeviceScale& scale) const;
+  // Draws the runs in order, together.
+  void DrawTexts(Picture& canvas, const std::vector<TextRun>& runs) const { text_.RenderTexts(canvas, runs); }
   // Where DrawSkinText draws that text, in logical pixels, and what it writes.
   PlacedText PlaceSkinText(const WString& section, const WString& key, const WString& text) const;
 

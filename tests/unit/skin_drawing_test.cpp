@@ -130,7 +130,7 @@ TEST_F(SkinDrawingTest, ListButtonTextIsCentredInTheCurrentDirectorysFontAsGiven
   const std::vector<Case> cases = {
       {u"Next", {5, 6, 105, 46}, 0xFFFFFF, 20},
       {u"a\\r\\nb", {0, 0, 10, 10}, 0x464646, 19},
-      {u"", {1, 2, 3, 4}, 0x0000FF, 15},
+      {u" x ", {1, 2, 3, 4}, 0x0000FF, 15},
   };
   for (const auto& c : cases) {
     text_.DrawnTexts().clear();
@@ -144,6 +144,10 @@ TEST_F(SkinDrawingTest, ListButtonTextIsCentredInTheCurrentDirectorysFontAsGiven
     EXPECT_EQ(drawn.style.emSizePixels, static_cast<float>(c.size));
     EXPECT_EQ(drawn.style.fontFile, u"C:\\Work\\skins\\Fonts\\Skin.ttf");
   }
+  // A blank caption (the window buttons have one) draws nothing at all.
+  text_.DrawnTexts().clear();
+  for (const char16_t* blank : {u"", u" ", u"   "}) painter_.DrawListButtonText(canvas_, {0, 0, 9, 9}, 15, 0, blank);
+  EXPECT_TRUE(text_.DrawnTexts().empty());
   files_.ChangeCurrentDirectory(u"C:\\Updater");
   EXPECT_EQ(painter_.ListButtonFontFile(), u"C:\\Updater\\skins\\Fonts\\Skin.ttf");
 }

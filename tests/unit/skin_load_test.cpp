@@ -214,6 +214,26 @@ TEST_F(SkinLoad, PicturesThatCannotBeReadAreNamedOnce) {
                                              "Skin: cannot read " + skins + "close_over.png"}));
 }
 
+// A paint hands the text engine its page texts together, in page order, up to
+// the logo, which covers the texts before it; a blank caption is not handed over.
+TEST_F(SkinLoad, APaintHandsOverItsTextsTogether) {
+  fake_skin::AddPictures(fake_);
+  fake_.files.AddFile(fake_skin::kSkins + u"skin.ini", fake_skin::kIni);
+  ProcessValues values;
+  values.moduleDirectory = fake_skin::kModule;
+  DiagnosticLog log(fake_.clock, fake_.files, fake_.codepage);
+  CNuvexDlg dialog(fake_.platform, values, log, [] {});
+  dialog.LoadSkin();
+  dialog.ShowPageControls();
+  Picture frame(599, 399);
+  dialog.OnPaint(frame, Rect{0, 0, 599, 399}, DeviceScale{});
+  std::vector<std::string> texts;
+  for (const auto& drawn : fake_.text.DrawnTexts()) texts.push_back(Utf16ToUtf8(drawn.text));
+  // The title and the (missing) footer, then the main page's texts, then Next's caption.
+  EXPECT_EQ(texts, (std::vector<std::string>{"Updater", "", "Welcome!", "", "", "", "", "", "Next"}));
+  EXPECT_EQ(fake_.text.Batches(), 3);
+}
+
 // Start-up decodes only what the first frame shows: the background, the logo,
 // and one state picture of each button it draws (the window buttons' face and
 // icon, the disabled Next). The main page buttons' other states follow right

@@ -19,9 +19,13 @@ class FakeTextRenderer : public TextRenderer {
     return true;
   }
   void Shutdown() override { started_ = false; }
-  void RenderText(Picture& /*target*/, const TextStyle& style, const Rect& layout, const WString& text) override {
-    drawn_.push_back({style, layout, text});
+  using TextRenderer::RenderText;
+  void RenderTexts(Picture& /*target*/, const std::vector<TextRun>& runs) override {
+    for (const TextRun& run : runs) drawn_.push_back({run.style, run.layout, run.text});
+    if (!runs.empty()) ++batches_;
   }
+  // How many calls handed over texts: a paint hands over its texts together.
+  int Batches() const { return batches_; }
   // Every character is as wide as half the height, like a simple monospace face.
   int MeasureCaptionWidth(const WString& /*faceName*/, int height, int /*weight*/, const WString& text) override {
     return static_cast<int>(text.size()) * height / 2;
@@ -33,4 +37,5 @@ class FakeTextRenderer : public TextRenderer {
  private:
   bool started_ = false;
   std::vector<Drawn> drawn_;
+  int batches_ = 0;
 };

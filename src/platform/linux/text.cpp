@@ -100,14 +100,13 @@ std::string LinuxTextRenderer::FamilyOf(const WString& fontFile) {
   return added.family;
 }
 
-void LinuxTextRenderer::RenderText(Picture& target, const TextStyle& style, const Rect& layout, const WString& text) {
-  if (target.IsEmpty() || text.empty()) return;
-  const std::string family = FamilyOf(style.fontFile);
-  cairo_surface_t* surface = cairo_image_surface_create_for_data(target.Data(), CAIRO_FORMAT_ARGB32, target.Width(),
-                                                                 target.Height(), target.Stride());
-  cairo_t* cr = cairo_create(surface);
-  pango_cairo_update_context(cr, pageContext_);
-  PangoLayout* pango = pango_layout_new(pageContext_);
+namespace {
+
+// One run drawn through `cr`, whose clip it sets and then drops again.
+void DrawRun(cairo_t* cr, PangoContext* context, const std::string& family, const TextRun& run, const Picture& target) {
+  const Rect& layout = run.layout;
+  const TextStyle& style = run.style;
+  PangoLayout* pango = pango_layout_new(context);
 
   PangoFontDescription* font = pango_font_description_new();
   pango_font_description_set_family(font, family.c_str());
@@ -127,7 +126,7 @@ void LinuxTextRenderer::RenderText(Picture& target, const TextStyle& style, cons
                                    : style.align == TextAlign::kFar  ? PANGO_ALIGN_RIGHT
                                                                      : PANGO_ALIGN_LEFT;
   pango_layout_set_alignment(pango, alignment);
-  const std::string utf8 = Utf16ToUtf8(text);
+  const std::string utf8 = Utf16ToUtf8(run.text);
   pango_layout_set_text(pango, utf8.c_str(), static_cast<int>(utf8.size()));
 
   PangoRectangle logical{};
@@ -141,14 +140,37 @@ void LinuxTextRenderer::RenderText(Picture& target, const TextStyle& style, cons
   const double clipWidth = bounded ? static_cast<double>(width) : target.Width();
   const double clipTop = height > 0 ? layout.top : 0;
   const double clipHeight = height > 0 ? static_cast<double>(height) : target.Height();
+  cairo_save(cr);
   cairo_rectangle(cr, clipLeft, clipTop, clipWidth, clipHeight);
   cairo_clip(cr);
   cairo_set_source_rgb(cr, (style.colorRef & 0xFF) / 255.0, ((style.colorRef >> 8) & 0xFF) / 255.0,
                        ((style.colorRef >> 16) & 0xFF) / 255.0);
   cairo_move_to(cr, x, y);
   pango_cairo_show_layout(cr, pango);
-
+  cairo_restore(cr);
   g_object_unref(pango);
+}
+
+}  // namespace
+
+void LinuxTextRenderer::RenderTexts(Picture& target, const std::vector<TextRun>& runs) {
+  if (target.IsEmpty() || runs.empty()) return;
+  LoadFonts();
+  cairo_surface_t* surface = cairo_image_surface_create_for_data(target.Data(), CAIRO_FORMAT_ARGB32, target.Width(),
+                                                                 target.Height(), target.Stride());
+  cairo_t* cr = cairo_create(surface);
+  pango_cairo_update_context(cr, pageContext_);
+  // Runs of one paint mostly share their font file: its family is looked up once.
+  const WString* familyFile = nullptr;
+  std::string family;
+  for (const TextRun& run : runs) {
+    if (run.text.empty()) continue;
+    if (familyFile == nullptr || *familyFile != run.style.fontFile) {
+      family = FamilyOf(run.style.fontFile);
+      familyFile = &run.style.fontFile;
+    }
+    DrawRun(cr, pageContext_, family, run, target);
+  }
   cairo_destroy(cr);
   cairo_surface_flush(surface);
   cairo_surface_destroy(surface);

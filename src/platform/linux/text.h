@@ -27,7 +27,8 @@ class LinuxTextRenderer : public TextRenderer {
 
   bool Startup() override;
   void Shutdown() override {}
-  void RenderText(Picture& target, const TextStyle& style, const Rect& layout, const WString& text) override;
+  using TextRenderer::RenderText;
+  void RenderTexts(Picture& target, const std::vector<TextRun>& runs) override;
   int MeasureCaptionWidth(const WString& faceName, int height, int weight, const WString& text) override;
 
  private:

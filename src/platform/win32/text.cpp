@@ -4,6 +4,10 @@
 
 #include <gdiplus.h>
 
+#include <map>
+#include <memory>
+#include <utility>
+
 #include "platform/win32/wide.h"
 
 Win32TextRenderer::Win32TextRenderer() = default;
@@ -43,27 +47,43 @@ Gdiplus::PrivateFontCollection* Win32TextRenderer::CollectionOf(const WString& f
   return collection.get();
 }
 
-void Win32TextRenderer::RenderText(Picture& target, const TextStyle& style, const Rect& layout, const WString& text) {
-  if (target.IsEmpty()) return;
+void Win32TextRenderer::RenderTexts(Picture& target, const std::vector<TextRun>& runs) {
+  if (target.IsEmpty() || runs.empty()) return;
   Gdiplus::Bitmap bitmap(target.Width(), target.Height(), target.Stride(), PixelFormat32bppPARGB, target.Data());
   Gdiplus::Graphics graphics(&bitmap);
-  Gdiplus::PrivateFontCollection* collection = CollectionOf(style.fontFile);
-  Gdiplus::FontFamily family;
-  int found = 0;
-  if (collection != nullptr) collection->GetFamilies(1, &family, &found);
-  Gdiplus::FontFamily arial(L"Arial");
-  Gdiplus::Font font(found == 1 ? &family : &arial, style.emSizePixels, Gdiplus::FontStyleRegular, Gdiplus::UnitPixel);
-  Gdiplus::StringFormat format(0, LANG_NEUTRAL);
-  format.SetAlignment(static_cast<Gdiplus::StringAlignment>(style.align));
-  format.SetLineAlignment(Gdiplus::StringAlignmentCenter);
-  const Gdiplus::Color colour(255, style.colorRef & 0xFF, (style.colorRef >> 8) & 0xFF, (style.colorRef >> 16) & 0xFF);
-  Gdiplus::SolidBrush brush(colour);
   graphics.SetTextRenderingHint(Gdiplus::TextRenderingHintAntiAlias);
   graphics.SetCompositingQuality(Gdiplus::CompositingQualityHighQuality);
-  const Gdiplus::RectF area(static_cast<Gdiplus::REAL>(layout.left), static_cast<Gdiplus::REAL>(layout.top),
-                            static_cast<Gdiplus::REAL>(layout.Width()), static_cast<Gdiplus::REAL>(layout.Height()));
-  const std::wstring wide = ToWide(text);
-  graphics.DrawString(wide.c_str(), static_cast<INT>(wide.size()), &font, area, &format, &brush);
+  Gdiplus::StringFormat format(0, LANG_NEUTRAL);
+  format.SetLineAlignment(Gdiplus::StringAlignmentCenter);
+  Gdiplus::SolidBrush brush(Gdiplus::Color(255, 0, 0, 0));
+  Gdiplus::FontFamily arial(L"Arial");
+  // The runs of one paint share their font file and a few sizes: each family
+  // is found, and each font made, once for all of them.
+  std::map<WString, std::unique_ptr<Gdiplus::FontFamily>> families;
+  std::map<std::pair<const Gdiplus::FontFamily*, float>, std::unique_ptr<Gdiplus::Font>> fonts;
+  for (const TextRun& run : runs) {
+    const TextStyle& style = run.style;
+    std::unique_ptr<Gdiplus::FontFamily>& family = families[style.fontFile];
+    if (family == nullptr) {
+      family = std::make_unique<Gdiplus::FontFamily>();
+      Gdiplus::PrivateFontCollection* collection = CollectionOf(style.fontFile);
+      int found = 0;
+      if (collection != nullptr) collection->GetFamilies(1, family.get(), &found);
+      if (found != 1) family.reset();
+    }
+    const Gdiplus::FontFamily* face = family != nullptr ? family.get() : &arial;
+    std::unique_ptr<Gdiplus::Font>& font = fonts[{face, style.emSizePixels}];
+    if (font == nullptr)
+      font = std::make_unique<Gdiplus::Font>(face, style.emSizePixels, Gdiplus::FontStyleRegular, Gdiplus::UnitPixel);
+    format.SetAlignment(static_cast<Gdiplus::StringAlignment>(style.align));
+    brush.SetColor(
+        Gdiplus::Color(255, style.colorRef & 0xFF, (style.colorRef >> 8) & 0xFF, (style.colorRef >> 16) & 0xFF));
+    const Rect& layout = run.layout;
+    const Gdiplus::RectF area(static_cast<Gdiplus::REAL>(layout.left), static_cast<Gdiplus::REAL>(layout.top),
+                              static_cast<Gdiplus::REAL>(layout.Width()), static_cast<Gdiplus::REAL>(layout.Height()));
+    const std::wstring wide = ToWide(run.text);
+    graphics.DrawString(wide.c_str(), static_cast<INT>(wide.size()), font.get(), area, &format, &brush);
+  }
 }
 
 int Win32TextRenderer::MeasureCaptionWidth(const WString& faceName, int height, int weight, const WString& text) {

@@ -53,6 +53,8 @@ std::optional<uint32_t> ParseSkinColor(const WString& value) {
 
 SkinLayout ReadSkinLayout(SkinFile& skinFile, const SkinPainter& painter, Files& files, const WString& skinsFolder) {
   skinFile.SetPath(skinsFolder + u"skin.ini");
+  // One read of the file serves every entry the layout needs.
+  const SkinFile::Snapshot snapshot(skinFile);
   SkinLayout layout;
   PictureSize size;
   layout.backgroundPath = skinsFolder + skinFile.GetString(u"MAINSCREENNEW", u"Main", u"");

@@ -206,12 +206,12 @@ void CNuvexDlg::AnnouncePage() {
   if (page_ == PGUPDATING) spokenTenth_ = 0;
 }
 
-void CNuvexDlg::AnnounceDeviceChange() {
+void CNuvexDlg::AnnounceDeviceChange(bool dongle, bool headset) {
   if (page_ != PGMAIN && page_ != PGUPDATE) return;
   // On the main page a device counts once a poll has found it; on the update
   // page the page's device stays, plugged or not.
   const UpdateType device = values_.currentUpdateType;
-  const bool connected = device != NODEVICE && DeviceOfKindAttached(device);
+  const bool connected = (device == DevDongle && dongle) || (device == DevHeadset && headset);
   const UpdateType spoken = device != NODEVICE ? device : heardDevice_;
   if (spoken == NODEVICE || (spoken == heardDevice_ && connected == heardConnected_)) return;
   heardDevice_ = spoken;

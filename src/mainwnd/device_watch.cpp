@@ -26,13 +26,14 @@ void CNuvexDlg::StartDevicePoll() {
       kind = DevDongle;
       version = CHIDCom(hid, clock, &log).QueryVersion(kDonglePid);
     }
-    window.Post([shared, kind, version, generation] {
-      if (shared->dialog != nullptr) shared->dialog->ApplyDevicePoll(kind, version, generation);
+    window.Post([shared, kind, dongle, headset, version, generation] {
+      if (shared->dialog != nullptr) shared->dialog->ApplyDevicePoll(kind, dongle, headset, version, generation);
     });
   }).detach();
 }
 
-void CNuvexDlg::ApplyDevicePoll(UpdateType kind, const WString& version, uint32_t generation) {
+void CNuvexDlg::ApplyDevicePoll(UpdateType kind, bool dongle, bool headset, const WString& version,
+                                uint32_t generation) {
   if (generation != pollGeneration_) return;
   values_.deviceVersion = version;
   if (page_ == PGMAIN) {
@@ -57,7 +58,7 @@ void CNuvexDlg::ApplyDevicePoll(UpdateType kind, const WString& version, uint32_
     platform_.window.InvalidateAll();
     PageContentChanged();
   }
-  AnnounceDeviceChange();
+  AnnounceDeviceChange(dongle, headset);
 }
 
 void CNuvexDlg::OnCheckPVID() {
@@ -98,7 +99,7 @@ void CNuvexDlg::FinishDeviceCheck(bool dongle, bool headset) {
     platform_.window.Invalidate(kConnectionArea);
     PageContentChanged();
   }
-  AnnounceDeviceChange();
+  AnnounceDeviceChange(dongle, headset);
   if (!dongle && !headset) {
     if (controlsBuilt_) nextButton_.EnableWindow(false);
     if (page_ == PGMAIN) {

@@ -146,8 +146,9 @@ class CNuvexDlg : public WindowEvents, private ControlOwner, private UpdateView 
   void SetProgressPos(int value);
   // Readers speak the current page's heading and texts.
   void AnnouncePage();
-  // Readers hear of a device found or lost, once per change the owner can see.
-  void AnnounceDeviceChange();
+  // Readers hear of a device found or lost, once per change the owner can see;
+  // `dongle` and `headset` are the presence library's answers just given.
+  void AnnounceDeviceChange(bool dongle, bool headset);
   // Readers hear the progress each time it reaches another tenth.
   void AnnounceProgress(int progress);
   // The skin's text of `key` as the page draws it.
@@ -187,7 +188,7 @@ class CNuvexDlg : public WindowEvents, private ControlOwner, private UpdateView 
   bool DeviceOfKindAttached(UpdateType kind) const;
 
   // Device watch.
-  void ApplyDevicePoll(UpdateType kind, const WString& version, uint32_t generation);
+  void ApplyDevicePoll(UpdateType kind, bool dongle, bool headset, const WString& version, uint32_t generation);
   void CheckDevicesAfterSettling();
   void ForgetGoneDevice();
   void FinishDeviceCheck(bool dongle, bool headset);

@@ -269,6 +269,27 @@ TEST_F(DeviceWatch, ANoticeOnTheSuccessPageStartsNoPollAndChangesNothing) {
   }
 }
 
+// A poll's result is applied with the presence library's answers its worker
+// read: the UI thread does not load the library again before Next and readers
+// hear of the change.
+TEST_F(DeviceWatch, APollsResultIsAppliedWithTheWorkersAnswers) {
+  RunDialog([&](CNuvexDlg& dialog) {
+    ASSERT_FALSE(dialog.NextButton().IsEnabled());
+    fake_.window.Announcements().clear();
+    Plug(kDongle);
+    dialog.StartDevicePoll();
+    const int expected = postsBefore_ + static_cast<int>(dialog.TasksPosted());
+    for (int waited = 0; fake_.window.PostedTotal() < expected && waited < 2000; ++waited)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const int loads = fake_.libraries.Loads();
+    ASSERT_EQ(fake_.window.DrainPosted(), 1);
+    EXPECT_EQ(fake_.libraries.Loads(), loads);
+    EXPECT_TRUE(dialog.NextButton().IsEnabled());
+    // The dongle found is told, once.
+    EXPECT_EQ(fake_.window.Announcements().size(), 1u);
+  });
+}
+
 TEST_F(DeviceWatch, OfTwoQuickPollsOnlyTheSecondOnesResultIsApplied) {
   Plug(kDongle);
   fake_.hid.AddCollection(VersionCollection(u"/dev/hidraw2", kHeadset, "2.0.1"));

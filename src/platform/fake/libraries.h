@@ -19,6 +19,7 @@ class FakeLibraryLoader : public LibraryLoader {
     const auto found = libraries_.find(path);
     if (found == libraries_.end()) return nullptr;
     ++loaded_;
+    ++loads_;
     return &found->second;
   }
   void* FindExport(Handle library, const char* name) override {
@@ -29,9 +30,12 @@ class FakeLibraryLoader : public LibraryLoader {
   void Free(Handle) override { --loaded_; }
   WString LibraryFileName(const WString& baseName) const override { return baseName + u".DLL"; }
   int StillLoaded() const { return loaded_; }
+  // How many loads there have been in all.
+  int Loads() const { return loads_; }
 
  private:
   std::mutex mutex_;
   std::map<WString, std::map<std::string, void*>> libraries_;
   std::atomic<int> loaded_{0};
+  std::atomic<int> loads_{0};
 };

@@ -35,11 +35,10 @@ void CNuvexDlg::OnPaint(Picture& frame, const Rect& dirty, const DeviceScale& sc
   PaintPage(frame, &area, scale);
   LoadShownPictures();
   controls_.Paint(frame, area, scale);
-  // The states no frame has shown yet follow once this frame is on the screen.
-  if (!unshownPictures_.empty() && !unshownPicturesPosted_) {
-    unshownPicturesPosted_ = true;
+  if (!firstFramePosted_) {
+    firstFramePosted_ = true;
     platform_.window.Post([shared = shared_] {
-      if (shared->dialog != nullptr) shared->dialog->LoadUnshownPictures();
+      if (shared->dialog != nullptr) shared->dialog->AfterFirstFrame();
     });
   }
 }

@@ -9,6 +9,8 @@ int FakeWindowHost::RunModal(WindowEvents& events, int width, int height) {
   Record("RunModal");
   events.OnCreate();
   events.OnInitDialog();
+  // A window shown paints its first frame before it handles anything else.
+  Paint();
   if (script_) script_(*this, events);
   events_ = nullptr;
   timers_.clear();
@@ -44,6 +46,13 @@ bool FakeWindowHost::DrainAfterPosts(int count) {
   }
   DrainPosted();
   return true;
+}
+
+bool FakeWindowHost::DrainUntilSettled(const std::function<int()>& expected) {
+  for (int count = expected();; count = expected()) {
+    if (!DrainAfterPosts(count)) return false;
+    if (expected() == count) return true;
+  }
 }
 
 int FakeWindowHost::DrainPosted() {

@@ -1,8 +1,12 @@
 // Cost of the device watch's probing: one poll's probing part on the fake
 // backend (the 30 ms reply wait runs on the fake clock, so it costs nothing),
 // and one presence probe with our real presence library loaded and freed.
+// Under the device test bed (UMOCKDEV_DIR set, libumockdev-preload preloaded,
+// the dongle attached), the same poll through hidapi on the emulated nodes: what
+// the emulation's round trips add to a device notice (tests/e2e/measure.sh).
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 
 #include "device/hid_com.h"
@@ -11,6 +15,8 @@
 #include "platform/fake/clock.h"
 #include "platform/fake/hid.h"
 #include "platform/fake/libraries.h"
+#include "platform/linux/clock.h"
+#include "platform/linux/hid.h"
 #include "platform/linux/libraries.h"
 
 namespace {
@@ -68,6 +74,32 @@ void BM_PresenceProbeRealLibrary(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(probe.ProbeUsbId(kDonglePid, kOwnVendorId));
 }
 BENCHMARK(BM_PresenceProbeRealLibrary);
+
+// One poll of the attached dongle against the test bed: the presence of both
+// kinds with the real library, then the version query through hidapi, less the
+// query's fixed 30 ms wait for the reply.
+void BM_DonglePollOnTestBed(benchmark::State& state) {
+  const char* fromEnvironment = std::getenv("PRESENCE_LIBRARY");
+  const std::string path = fromEnvironment != nullptr ? fromEnvironment : PRESENCE_LIBRARY_PATH;
+  if (std::getenv("UMOCKDEV_DIR") == nullptr) {
+    state.SkipWithError("not under the device test bed");
+    return;
+  }
+  LinuxLibraryLoader loader;
+  const PresenceProbe probe(loader, Utf8ToUtf16(path));
+  LinuxHid hid;
+  LinuxClock clock;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    const bool dongle = probe.IsDongleAttached();
+    const bool headset = probe.IsHeadsetAttached();
+    const WString version = CHIDCom(hid, clock).QueryVersion(kDonglePid);
+    const std::chrono::duration<double> taken = std::chrono::steady_clock::now() - start;
+    state.SetIterationTime(taken.count() - 0.030);
+    if (!dongle || headset || version == kNoVersion) state.SkipWithError("the test bed's dongle was not found");
+  }
+}
+BENCHMARK(BM_DonglePollOnTestBed)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
 

@@ -19,40 +19,13 @@
 #include <string>
 #include <utility>
 
+#include "default_first_page.h"
+
 namespace {
 
-// The program's window is one pixel narrower and lower than the background.
-constexpr int kWidth = 599, kHeight = 399;
+using namespace first_page;
+
 constexpr const char* kFamily = "DejaVu Sans";  // the family of skins/Fonts/DejaVuSans.ttf
-
-struct Place {
-  int x, y, w, h;
-};
-
-struct PageText {
-  Place place;
-  int size;
-  unsigned rgb;
-  const char* text;
-};
-
-// The default skin's main page: [TEXT] entries and the colours and sizes the program gives them.
-const PageText kTexts[] = {
-    {{52, 12, 420, 24}, 16, 0xFFFFFF, "Corvane HT40Q Headset Updater"},
-    {{20, 366, 560, 28}, 12, 0x999999, "Copyright 2025 Corvane. All rights reserved."},
-    {{32, 66, 540, 36}, 25, 0xFFFFFF, "Welcome!"},
-    {{32, 110, 540, 32}, 25, 0xFFFFFF, "1. Plug the dongle into your PC."},
-    {{32, 144, 540, 32}, 25, 0xFFFFFF, "2. Switch the headset on."},
-    {{32, 178, 540, 32}, 25, 0xFFFFFF, "3. Wait until it is found."},
-    {{32, 212, 540, 32}, 25, 0xFFFFFF, "4. Press Next to continue."},
-    {{32, 256, 400, 32}, 25, 0xFFFFFF, "Press F1 for help."},
-};
-constexpr Place kLogo{14, 10, 28, 28};
-constexpr Place kMinimize{516, 8, 32, 32}, kClose{556, 8, 32, 32}, kNext{444, 306, 140, 40};
-// The program puts a button's icon left of the centre by half its caption's
-// width and 3 more; the caption of the default skin's minimise and close is one space.
-constexpr int kIconShift = -5;
-const PageText kNextCaption{kNext, 20, 0xAAAAAA, "Next"};
 
 struct Page {
   GdkPixbuf* background;

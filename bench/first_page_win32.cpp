@@ -26,41 +26,14 @@
 #include <utility>
 #include <vector>
 
+#include "default_first_page.h"
+
 namespace {
 
-// The program's window is one pixel narrower and lower than the background,
-// which is what the frame holds.
-constexpr int kWidth = 599, kHeight = 399;
+using namespace first_page;
+
+// The frame holds the whole background.
 constexpr int kFrameWidth = 600, kFrameHeight = 400;
-
-struct Place {
-  int x, y, w, h;
-};
-
-struct PageText {
-  Place place;
-  int size;
-  unsigned rgb;
-  const wchar_t* text;
-};
-
-// The default skin's main page: [TEXT] entries and the colours and sizes the program gives them.
-const PageText kTexts[] = {
-    {{52, 12, 420, 24}, 16, 0xFFFFFF, L"Corvane HT40Q Headset Updater"},
-    {{20, 366, 560, 28}, 12, 0x999999, L"Copyright 2025 Corvane. All rights reserved."},
-    {{32, 66, 540, 36}, 25, 0xFFFFFF, L"Welcome!"},
-    {{32, 110, 540, 32}, 25, 0xFFFFFF, L"1. Plug the dongle into your PC."},
-    {{32, 144, 540, 32}, 25, 0xFFFFFF, L"2. Switch the headset on."},
-    {{32, 178, 540, 32}, 25, 0xFFFFFF, L"3. Wait until it is found."},
-    {{32, 212, 540, 32}, 25, 0xFFFFFF, L"4. Press Next to continue."},
-    {{32, 256, 400, 32}, 25, 0xFFFFFF, L"Press F1 for help."},
-};
-constexpr Place kLogo{14, 10, 28, 28};
-constexpr Place kMinimize{516, 8, 32, 32}, kClose{556, 8, 32, 32}, kNext{444, 306, 140, 40};
-// The program puts a button's icon left of the centre by half its caption's
-// width and 3 more; the caption of the default skin's minimise and close is one space.
-constexpr int kIconShift = -5;
-const PageText kNextCaption{kNext, 20, 0xAAAAAA, L"Next"};
 
 std::wstring skins;
 std::vector<uint32_t> frame;
@@ -129,7 +102,7 @@ void DrawText(Gdiplus::Graphics& graphics, const Gdiplus::Font& font, const Page
       Gdiplus::Color(255, (text.rgb >> 16) & 0xFF, (text.rgb >> 8) & 0xFF, text.rgb & 0xFF));
   const Gdiplus::RectF area(static_cast<Gdiplus::REAL>(text.place.x), static_cast<Gdiplus::REAL>(text.place.y),
                             static_cast<Gdiplus::REAL>(text.place.w), static_cast<Gdiplus::REAL>(text.place.h));
-  graphics.DrawString(text.text, -1, &font, area, &format, &brush);
+  graphics.DrawString(Wide(text.text).c_str(), -1, &font, area, &format, &brush);
 }
 
 void Compose() {

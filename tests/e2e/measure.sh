@@ -14,7 +14,9 @@
 #           started anew for each of the three) spend for it is not counted;
 #   memory: the peak resident size (VmHWM), read one second after that frame;
 #   notice: from the test bed's plug to the Next button showing enabled, the
-#           plug and the pixel poll driven by one process.
+#           plug and the pixel poll driven by one process; on Linux also the
+#           same poll's queries timed against the test bed alone
+#           (bench/device_bench.cpp, build/linux/device_benchmarks).
 # Prints the medians and the program's ratios to the floor and to the empty window.
 # The program runs as one copy per user: another copy of it running meanwhile
 # (the end-to-end tests) makes it end at once, and the measure fail.
@@ -98,6 +100,17 @@ for round in $(seq 1 "$rounds"); do
   timed_notice none "$disabled" >/dev/null || fail "Next was not disabled after the notice"
 done
 close_program
+# The same poll's queries (presence and version, less the reply's fixed wait)
+# against the test bed alone, with hidapi on its emulated nodes: the share of the
+# emulation's round trips in a notice, which a real device does not have.
+bench="$E2E_HERE/../../build/linux/device_benchmarks"
+test_bed_poll=-
+if [ "$E2E_MODE" = linux ] && [ -x "$bench" ]; then
+  plug dongle
+  test_bed_poll=$(LD_PRELOAD=libumockdev-preload.so.0 PRESENCE_LIBRARY="$(dirname "$E2E_PROGRAM")/libCheckPidVid.so" \
+    "$bench" --benchmark_filter=DonglePollOnTestBed --benchmark_format=csv 2>/dev/null |
+    awk -F, '/DonglePollOnTestBed/ { printf "%.1f", $3 }')
+fi
 
 # One line of medians of a figure (_ms, _cpu or _kb): the program's, the floor's,
 # the empty window's, and the program's ratios to the last two.
@@ -113,4 +126,5 @@ echo "$E2E_MODE, medians of $rounds rounds (program, floor, empty window in turn
 report "start to first frame" ms _ms
 report "CPU to first frame" ms _cpu
 report "peak RSS" kB _kb
-echo "  device notice to Next enabled: $(printf '%s\n' "${notices[@]}" | median) ms"
+echo "  device notice to Next enabled: $(printf '%s\n' "${notices[@]}" | median) ms;" \
+  "of it the poll's queries against the test bed alone: $test_bed_poll ms"

@@ -91,28 +91,12 @@ void CNuvexDlg::OnInitDialog() {
   platform_.window.SetAccessibleName(SkinText(u"TITILE"));
   page_ = PGMAIN;
   ShowPageControls();
-  platform_.window.SetTimer(kFirstPollTimerId, kFirstPollLatestMs);
+  StartDevicePoll();
   platform_.window.EnableTaskbarControls();
   platform_.window.CenterOnScreen();
 }
 
-void CNuvexDlg::AfterFirstFrame() {
-  LoadUnshownPictures();
-  StartFirstPoll();
-}
-
-void CNuvexDlg::StartFirstPoll() {
-  platform_.window.KillTimer(kFirstPollTimerId);
-  if (firstPollStarted_) return;
-  firstPollStarted_ = true;
-  StartDevicePoll();
-}
-
 void CNuvexDlg::OnTimer(unsigned id) {
-  if (id == kFirstPollTimerId) {
-    StartFirstPoll();
-    return;
-  }
   if (waits_.OnTimer(id)) return;
   // A wait holds every update tick back, as a blocking wait on this thread would.
   if (waits_.Active()) return;

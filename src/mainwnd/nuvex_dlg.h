@@ -75,12 +75,8 @@ class CNuvexDlg : public WindowEvents, private ControlOwner, private UpdateView 
   // Each poll hands exactly one result to the UI thread.
   uint32_t PollsStarted() const { return pollGeneration_; }
   // What the dialog has posted to the UI thread: one result a poll, and the
-  // first frame's follow-up (AfterFirstFrame).
-  uint32_t TasksPosted() const { return pollGeneration_ + (firstFramePosted_ ? 1 : 0); }
-  // The device watch's first poll waits for the first frame, or at the latest
-  // this long after the dialog was made (a window that shows no frame).
-  static constexpr unsigned kFirstPollTimerId = 200200;
-  static constexpr unsigned kFirstPollLatestMs = 500;
+  // first frame's loading of the pictures it did not show.
+  uint32_t TasksPosted() const { return pollGeneration_ + (unshownPicturesPosted_ ? 1 : 0); }
 
   // Skin.
   void LoadSkin();
@@ -176,11 +172,6 @@ class CNuvexDlg : public WindowEvents, private ControlOwner, private UpdateView 
   void LoadShownPictures();
   // Decodes the main page buttons' other state pictures.
   void LoadUnshownPictures();
-  // What start-up leaves until the first frame is on the screen: the main page
-  // buttons' other state pictures and the device watch's first poll.
-  void AfterFirstFrame();
-  // Starts the device watch's first poll, once.
-  void StartFirstPoll();
 
   // What a poll's worker and posted work share with the dialog: the dialog while
   // it lives, so a result or a task that arrives after the dialog has gone is dropped.
@@ -238,8 +229,7 @@ class CNuvexDlg : public WindowEvents, private ControlOwner, private UpdateView 
   };
   std::vector<UnshownPictures> unshownPictures_;
   PictureCache shownPictures_;
-  bool firstFramePosted_ = false;
-  bool firstPollStarted_ = false;
+  bool unshownPicturesPosted_ = false;
   // Load the controls' pictures drawn at twice the density; run once, at the
   // first frame that wants them.
   std::vector<std::function<void(PictureCache&)>> hiResPictures_;

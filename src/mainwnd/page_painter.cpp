@@ -35,10 +35,11 @@ void CNuvexDlg::OnPaint(Picture& frame, const Rect& dirty, const DeviceScale& sc
   PaintPage(frame, &area, scale);
   LoadShownPictures();
   controls_.Paint(frame, area, scale);
-  if (!firstFramePosted_) {
-    firstFramePosted_ = true;
+  // The states no frame has shown yet follow once this frame is on the screen.
+  if (!unshownPictures_.empty() && !unshownPicturesPosted_) {
+    unshownPicturesPosted_ = true;
     platform_.window.Post([shared = shared_] {
-      if (shared->dialog != nullptr) shared->dialog->AfterFirstFrame();
+      if (shared->dialog != nullptr) shared->dialog->LoadUnshownPictures();
     });
   }
 }

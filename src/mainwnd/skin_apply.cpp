@@ -45,6 +45,7 @@ void CNuvexDlg::LoadSkin() {
   hiResPictures_.clear();
   unshownPictures_.clear();
   shownPictures_.clear();
+  unshownPicturesPosted_ = false;
   nextButton_.EnableWindow(false);
   CPngListBtn* const buttons[] = {&minimizeButton_, &closeButton_, &nextButton_, &updateButton_,
                                   &doneButton_,     &backButton_,  &fileButton_};

@@ -28,7 +28,7 @@ TEST(Application, NormalRunWritesTheFourStepsInOrderAndReleasesTheLock) {
   });
 
   EXPECT_EQ(RunUpdater(fake.platform), 0);
-  // The first frame's follow-up (the first poll) comes after the dialog has gone and does nothing.
+  // The first device poll's worker hands its result over; wait for it before the fakes go.
   ASSERT_TRUE(fake.window.DrainAfterPosts(1));
 
   EXPECT_TRUE(lockHeldDuringRun);

@@ -272,47 +272,6 @@ TEST_F(DeviceWatch, ANoticeOnTheSuccessPageStartsNoPollAndChangesNothing) {
 // A poll's result is applied with the presence library's answers its worker
 // read: the UI thread does not load the library again before Next and readers
 // hear of the change.
-// Start-up leaves the device watch's first poll until the first frame is on the
-// screen; a window that shows no frame (minimised, hidden) polls at the latest
-// when the timer ends.
-TEST(DeviceWatchStart, TheFirstPollWaitsForTheFirstFrameOrTheTimer) {
-  for (const bool painted : {true, false}) {
-    SCOPED_TRACE(painted ? "painted" : "no frame");
-    FakePlatform fake;
-    ProcessValues values;
-    values.moduleDirectory = u"C:\\Updater\\";
-    DiagnosticLog log(fake.clock, fake.files, fake.codepage);
-    CNuvexDlg dialog(fake.platform, values, log, [] {});
-    const auto settle = [&] {
-      ASSERT_TRUE(fake.window.DrainUntilSettled([&] { return static_cast<int>(dialog.TasksPosted()); }));
-    };
-    const auto paint = [&] {
-      Picture frame(600, 400);
-      dialog.OnPaint(frame, Rect{0, 0, 600, 400}, DeviceScale{});
-    };
-    dialog.OnInitDialog();
-    EXPECT_EQ(dialog.PollsStarted(), 0u);
-    ASSERT_TRUE(fake.window.TimerRunning(CNuvexDlg::kFirstPollTimerId));
-    EXPECT_EQ(fake.window.TimerPeriod(CNuvexDlg::kFirstPollTimerId), 500u);
-    if (painted) {
-      paint();
-      EXPECT_EQ(dialog.PollsStarted(), 0u);
-    } else {
-      dialog.OnTimer(CNuvexDlg::kFirstPollTimerId);
-    }
-    settle();
-    EXPECT_EQ(dialog.PollsStarted(), 1u);
-    EXPECT_FALSE(fake.window.TimerRunning(CNuvexDlg::kFirstPollTimerId));
-    // The other way of starting it, coming later, starts no second poll.
-    if (painted)
-      dialog.OnTimer(CNuvexDlg::kFirstPollTimerId);
-    else
-      paint();
-    settle();
-    EXPECT_EQ(dialog.PollsStarted(), 1u);
-  }
-}
-
 TEST_F(DeviceWatch, APollsResultIsAppliedWithTheWorkersAnswers) {
   RunDialog([&](CNuvexDlg& dialog) {
     ASSERT_FALSE(dialog.NextButton().IsEnabled());

@@ -192,10 +192,7 @@ class DialogHarness : public ::testing::Test {
   }
 
   // Hands over every poll result that is due.
-  void Settle() {
-    ASSERT_TRUE(
-        fake_.window.DrainUntilSettled([this] { return postsBefore_ + static_cast<int>(dialog_->TasksPosted()); }));
-  }
+  void Settle() { ASSERT_TRUE(fake_.window.DrainAfterPosts(postsBefore_ + static_cast<int>(dialog_->TasksPosted()))); }
 
   // Moves time on in 10 ms steps, firing due timers and ending due burners.
   void Advance(uint32_t milliseconds) {

@@ -19,7 +19,7 @@ class DialogTest : public ::testing::Test {
     const int postsBefore = fake_.window.PostedTotal();
     fake_.window.SetModalScript([&](FakeWindowHost&, WindowEvents&) { body(dialog); });
     result_ = dialog.DoModal();
-    ASSERT_TRUE(fake_.window.DrainUntilSettled([&] { return postsBefore + static_cast<int>(dialog.TasksPosted()); }));
+    ASSERT_TRUE(fake_.window.DrainAfterPosts(postsBefore + static_cast<int>(dialog.TasksPosted())));
   }
 
   FakePlatform fake_;
@@ -82,7 +82,7 @@ TEST_F(DialogTest, EnterUpdatePageResetsTheFileChoiceWithAndWithoutADevice) {
       EXPECT_FALSE(dialog.UpdateButton().IsEnabled());
     });
     dialog.DoModal();
-    ASSERT_TRUE(fake.window.DrainUntilSettled([&] { return static_cast<int>(dialog.TasksPosted()); }));
+    ASSERT_TRUE(fake.window.DrainAfterPosts(static_cast<int>(dialog.TasksPosted())));
   }
 }
 
@@ -198,7 +198,7 @@ TEST_F(DialogTest, OnlyPressesInTheTopStripMoveTheWindow) {
       events.OnMouseDown(Point{c.x < 0 ? width + c.x : c.x, c.y}, c.button, false);
     });
     dialog.DoModal();
-    ASSERT_TRUE(fake.window.DrainUntilSettled([&] { return static_cast<int>(dialog.TasksPosted()); }));
+    ASSERT_TRUE(fake.window.DrainAfterPosts(static_cast<int>(dialog.TasksPosted())));
     ASSERT_GT(width, 100);
     const auto& calls = fake.window.Calls();
     const bool moved = std::find(calls.begin(), calls.end(), "BeginSystemMove") != calls.end();

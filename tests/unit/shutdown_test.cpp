@@ -57,9 +57,7 @@ TEST(Shutdown, APollStillAskingTheDeviceWhenTheProgramEndsWritesToALiveLog) {
   fake.files.SetModulePath(u"C:\\A\\updater.exe");
   fake.files.AddDirectory(u"C:\\A");
   fake.libraries.AddLibrary(u"C:\\A\\CheckPidVid.DLL", {{"CheckUsbPidVid", reinterpret_cast<void*>(&HeadsetOnly)}});
-  fake.window.SetModalScript([&](FakeWindowHost& window, WindowEvents& events) {
-    // The first frame's follow-up starts the poll.
-    window.DrainPosted();
+  fake.window.SetModalScript([&](FakeWindowHost&, WindowEvents& events) {
     ASSERT_TRUE(hid.WaitEntered());
     events.OnClose();
   });
@@ -71,7 +69,7 @@ TEST(Shutdown, APollStillAskingTheDeviceWhenTheProgramEndsWritesToALiveLog) {
   }
   hid.Open();
   // The poll's result comes to a dialog that has gone and is dropped.
-  ASSERT_TRUE(fake.window.DrainAfterPosts(2));
+  ASSERT_TRUE(fake.window.DrainAfterPosts(1));
   const std::string log = fake.files.Content(u"C:\\LOG\\Corvane HT40Q Xbox Headset Updater_Config.log");
   const size_t ended = log.find("STEP-ExitInstance()-End");
   const size_t refusedLine = log.find("HID: access to \\\\?\\hid#headset refused; grant access to the device");

@@ -143,7 +143,7 @@ TEST_F(SkinLoad, WindowControlsAndFontComeFromTheSkin) {
     EXPECT_EQ(dialog.ProgressBar().WindowRect(), (Rect{100, 260, 401, 280}));
   });
   dialog.DoModal();
-  ASSERT_TRUE(fake_.window.DrainUntilSettled([&] { return static_cast<int>(dialog.TasksPosted()); }));
+  ASSERT_TRUE(fake_.window.DrainAfterPosts(static_cast<int>(dialog.TasksPosted())));
 }
 
 // Without a skin file or its background the window keeps the template's size, so
@@ -177,7 +177,7 @@ TEST_F(SkinLoad, MissingSkinKeepsTheTemplateSizeAndNamesWhatWasNotRead) {
       EXPECT_TRUE(dialog.ControlsBuilt());
     });
     dialog.DoModal();
-    ASSERT_TRUE(fake.window.DrainUntilSettled([&] { return static_cast<int>(dialog.TasksPosted()); }));
+    ASSERT_TRUE(fake.window.DrainAfterPosts(static_cast<int>(dialog.TasksPosted())));
     EXPECT_TRUE(fake.window.Messages().empty());
     const std::string content = fake.files.Content(u"C:\\LOG\\Corvane HT40Q Xbox Headset Updater_Config.log");
     const std::string line = "LoadSkin: cannot read " + c.unread + "\r\n";
@@ -265,7 +265,7 @@ TEST_F(SkinLoad, TheFirstFrameDecodesOnlyWhatItShows) {
   const Rect next = dialog.NextButton().WindowRect();
   EXPECT_EQ(At(frame, next.left + 4, next.top + 4), (Pixel{0, 255, 0, 255}));
 
-  ASSERT_TRUE(fake_.window.DrainUntilSettled([&] { return static_cast<int>(dialog.TasksPosted()); }));
+  ASSERT_EQ(fake_.window.DrainPosted(), 1);
   EXPECT_EQ(decoded(),
             (std::vector<std::string>{"btnPng_disable.png", "btnPng_down.png", "btnPng_normal.png", "btnPng_over.png",
                                       "button_disable.png", "button_down.png", "button_normal.png", "button_over.png",
@@ -287,7 +287,7 @@ TEST_F(SkinLoad, WithoutTheSkinsFolderTheOwnerIsToldAndTheProgramEnds) {
   DiagnosticLog log(fake_.clock, fake_.files, fake_.codepage);
   CNuvexDlg dialog(fake_.platform, values, log, [] {});
   dialog.DoModal();
-  ASSERT_TRUE(fake_.window.DrainUntilSettled([&] { return static_cast<int>(dialog.TasksPosted()); }));
+  ASSERT_TRUE(fake_.window.DrainAfterPosts(static_cast<int>(dialog.TasksPosted())));
   ASSERT_EQ(fake_.window.Messages().size(), 1u);
   EXPECT_EQ(fake_.window.Messages()[0].caption, u"Corvane HT40Q Updater");
   EXPECT_EQ(fake_.window.Messages()[0].text,

@@ -9,8 +9,6 @@ int FakeWindowHost::RunModal(WindowEvents& events, int width, int height) {
   Record("RunModal");
   events.OnCreate();
   events.OnInitDialog();
-  // A window shown paints its first frame before it handles anything else.
-  Paint();
   if (script_) script_(*this, events);
   events_ = nullptr;
   timers_.clear();
@@ -46,13 +44,6 @@ bool FakeWindowHost::DrainAfterPosts(int count) {
   }
   DrainPosted();
   return true;
-}
-
-bool FakeWindowHost::DrainUntilSettled(const std::function<int()>& expected) {
-  for (int count = expected();; count = expected()) {
-    if (!DrainAfterPosts(count)) return false;
-    if (expected() == count) return true;
-  }
 }
 
 int FakeWindowHost::DrainPosted() {

@@ -67,9 +67,6 @@ class FakeWindowHost : public WindowHost {
   // Waits (bounded) until `count` tasks have been posted since the start, then drains;
   // for results that worker threads post. False when they did not come.
   bool DrainAfterPosts(int count);
-  // DrainAfterPosts until the tasks run post no more than `expected` counts:
-  // a task may start work that posts again.
-  bool DrainUntilSettled(const std::function<int()>& expected);
   int PostedTotal() {
     std::lock_guard<std::mutex> lock(postedMutex_);
     return postedTotal_;

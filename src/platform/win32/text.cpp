@@ -56,7 +56,8 @@ void Win32TextRenderer::RenderTexts(Picture& target, const std::vector<TextRun>&
   Gdiplus::StringFormat format(0, LANG_NEUTRAL);
   format.SetLineAlignment(Gdiplus::StringAlignmentCenter);
   Gdiplus::SolidBrush brush(Gdiplus::Color(255, 0, 0, 0));
-  Gdiplus::FontFamily arial(L"Arial");
+  // The fallback face is only looked up for a font file that cannot be used.
+  std::unique_ptr<Gdiplus::FontFamily> arial;
   // The runs of one paint share their font file and a few sizes: each family
   // is found, and each font made, once for all of them.
   std::map<WString, std::unique_ptr<Gdiplus::FontFamily>> families;
@@ -71,7 +72,8 @@ void Win32TextRenderer::RenderTexts(Picture& target, const std::vector<TextRun>&
       if (collection != nullptr) collection->GetFamilies(1, family.get(), &found);
       if (found != 1) family.reset();
     }
-    const Gdiplus::FontFamily* face = family != nullptr ? family.get() : &arial;
+    if (family == nullptr && arial == nullptr) arial = std::make_unique<Gdiplus::FontFamily>(L"Arial");
+    const Gdiplus::FontFamily* face = family != nullptr ? family.get() : arial.get();
     std::unique_ptr<Gdiplus::Font>& font = fonts[{face, style.emSizePixels}];
     if (font == nullptr)
       font = std::make_unique<Gdiplus::Font>(face, style.emSizePixels, Gdiplus::FontStyleRegular, Gdiplus::UnitPixel);

@@ -31,6 +31,26 @@ Picture Tagged(uint8_t tag, int width = 1, int height = 1) {
 
 int Tag(const Picture& picture) { return picture.IsEmpty() ? -1 : picture.Data()[0]; }
 
+// Values naming the fake skin's module folder, set before a dialog is made with them.
+struct FakeModuleValues {
+  FakeModuleValues() { values.moduleDirectory = fake_skin::kModule; }
+  ProcessValues values;
+};
+
+// The fake skin's main page as start-up shows it: the skin loaded, the page's
+// controls shown and one frame painted.
+struct ShownMainPage : FakeModuleValues {
+  explicit ShownMainPage(FakePlatform& fake)
+      : log(fake.clock, fake.files, fake.codepage), dialog(fake.platform, values, log, [] {}) {
+    dialog.LoadSkin();
+    dialog.ShowPageControls();
+    dialog.OnPaint(frame, Rect{0, 0, 599, 399}, DeviceScale{});
+  }
+  DiagnosticLog log;
+  CNuvexDlg dialog;
+  Picture frame{599, 399};
+};
+
 class SkinLoad : public ::testing::Test {
  protected:
   void AddPicture(const WString& file, uint8_t tag, int width = 1, int height = 1) {
@@ -219,14 +239,7 @@ TEST_F(SkinLoad, PicturesThatCannotBeReadAreNamedOnce) {
 TEST_F(SkinLoad, APaintHandsOverItsTextsTogether) {
   fake_skin::AddPictures(fake_);
   fake_.files.AddFile(fake_skin::kSkins + u"skin.ini", fake_skin::kIni);
-  ProcessValues values;
-  values.moduleDirectory = fake_skin::kModule;
-  DiagnosticLog log(fake_.clock, fake_.files, fake_.codepage);
-  CNuvexDlg dialog(fake_.platform, values, log, [] {});
-  dialog.LoadSkin();
-  dialog.ShowPageControls();
-  Picture frame(599, 399);
-  dialog.OnPaint(frame, Rect{0, 0, 599, 399}, DeviceScale{});
+  const ShownMainPage shown(fake_);
   std::vector<std::string> texts;
   for (const auto& drawn : fake_.text.DrawnTexts()) texts.push_back(Utf16ToUtf8(drawn.text));
   // The title and the (missing) footer, then the main page's texts, then Next's caption.
@@ -245,14 +258,9 @@ TEST_F(SkinLoad, TheFirstFrameDecodesOnlyWhatItShows) {
   for (int y = 0; y < 8; ++y)
     for (int x = 0; x < 8; ++x) disabled.Row(y)[x * 4 + 1] = disabled.Row(y)[x * 4 + 3] = 255;
   fake_.images.AddPicture(fake_skin::kSkins + u"button_disable.png", disabled);
-  ProcessValues values;
-  values.moduleDirectory = fake_skin::kModule;
-  DiagnosticLog log(fake_.clock, fake_.files, fake_.codepage);
-  CNuvexDlg dialog(fake_.platform, values, log, [] {});
-  dialog.LoadSkin();
-  dialog.ShowPageControls();
-  Picture frame(599, 399);
-  dialog.OnPaint(frame, Rect{0, 0, 599, 399}, DeviceScale{});
+  ShownMainPage shown(fake_);
+  CNuvexDlg& dialog = shown.dialog;
+  const Picture& frame = shown.frame;
   const auto decoded = [&] {
     std::vector<std::string> names;
     for (const WString& path : fake_.images.PictureRequests())

@@ -21,6 +21,9 @@ struct ProcessEnd {
   // The code a program that ended by itself returned; for an abnormal end, the
   // signal number (POSIX) or the exception status (Windows).
   uint32_t exitCode = 0;
+  // How it ended could not be read (a failed wait, an exit code that cannot be
+  // read or still reads as running): never taken for a good end.
+  bool unread = false;
 };
 
 class ProcessRunner {

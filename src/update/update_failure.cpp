@@ -16,6 +16,8 @@ constexpr CauseText kCauseTexts[] = {
      u"The burner stopped with an error (exit code %)."},
     {FailureCause::kBurnerEndedAbnormally, u"UpdateFall: RunBurnerWorker - burnPy ended abnormally",
      u"The burner stopped before it finished."},
+    {FailureCause::kBurnerEndUnread, u"UpdateFall: RunBurnerWorker - the burner's end could not be read",
+     u"The updater could not tell whether the burner finished. Try the update again."},
     {FailureCause::kBurnerNotStarted, u"UpdateFall: RunBurnerWorker - burnPy could not be started",
      u"The burner could not be started. Put burnPy beside the updater."},
     {FailureCause::kBurnerStillRunning, u"UpdateFall: StartBurner - an earlier burnPy still runs",

@@ -8,6 +8,7 @@ enum class FailureCause {
   kBurnerErrorWord,        // the burner wrote one of the error words
   kBurnerExitCode,         // the burner ended with an exit code other than 0 (detail: the code)
   kBurnerEndedAbnormally,  // the burner crashed or was killed
+  kBurnerEndUnread,        // how the burner ended could not be read
   kBurnerNotStarted,       // the burner program could not be started
   kBurnerStillRunning,     // a burner of an earlier update still runs
   kFirmwareFileGone,       // the chosen file is no longer a readable file (detail: its path)

@@ -50,6 +50,8 @@ if(UPDATER_SANITIZE AND NOT UPDATER_GUI)
   add_test(NAME sanitized_bad_skins COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/sanitized_bad_skins.sh
                                             $<TARGET_FILE:HT40QUpdater>)
   set_tests_properties(sanitized_bad_skins PROPERTIES TIMEOUT 600 RUN_SERIAL TRUE)
+  # The real device paths under the sanitizers too: threads racing into hidapi show here first.
+  include(cmake/devices.cmake)
 endif()
 
 if(UPDATER_GUI)
@@ -77,6 +79,8 @@ if(UPDATER_GUI)
   set_target_properties(click_probe PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/test-tools)
   add_test(NAME e2e_linux_clicks COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/clicks.sh $<TARGET_FILE:click_probe>)
   set_tests_properties(e2e_linux_clicks PROPERTIES TIMEOUT 60 RUN_SERIAL TRUE)
+  # Without a display the program says why on its error stream.
+  add_test(NAME e2e_linux_no_display COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/no_display.sh ${STAGE_DIR}/HT40QUpdater)
   # What a screen reader finds over AT-SPI on each page (python3-pyatspi, a session bus of its own).
   add_test(NAME e2e_linux_accessibility COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/accessibility.sh linux
                                                 ${STAGE_DIR}/HT40QUpdater)

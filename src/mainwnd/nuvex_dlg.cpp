@@ -98,8 +98,20 @@ void CNuvexDlg::OnInitDialog() {
 
 void CNuvexDlg::OnTimer(unsigned id) {
   if (waits_.OnTimer(id)) return;
-  // A wait holds every update tick back, as a blocking wait on this thread would.
-  if (waits_.Active()) return;
+  if (waits_.Active()) {
+    // A wait drops the progress ticks, as a blocking wait on this thread would.
+    // The time limit's check is held back instead, once: waits can follow each
+    // other for as long as a device keeps sending notices, and a dropped check
+    // would come back only a whole period after them.
+    if (id == TIMER_UPDATE && !timeLimitCheckHeldBack_) {
+      timeLimitCheckHeldBack_ = true;
+      waits_.RunOrHoldBack([this] {
+        timeLimitCheckHeldBack_ = false;
+        supervision_.OnTimer(TIMER_UPDATE);
+      });
+    }
+    return;
+  }
   supervision_.OnTimer(id);
 }
 

@@ -209,6 +209,8 @@ class CNuvexDlg : public WindowEvents, private ControlOwner, private UpdateView 
   std::function<void()> onHelp_;
   PresenceProbe presence_;
   UiWaits waits_;
+  // A time-limit check waits behind the current waits (at most one).
+  bool timeLimitCheckHeldBack_ = false;
   SkinFile skinFile_;
   SkinPainter skinPainter_;
   Picture background_;

@@ -1,6 +1,7 @@
 #include "update/update_supervision.h"
 
 #include <algorithm>
+#include <string>
 
 namespace {
 
@@ -16,8 +17,10 @@ constexpr uint32_t kHeadsetTimeLimitMs = 60 * 15 * 1000;
 // While the burner still runs, the time-paced progress waits here: the last
 // steps belong to the burner's result.
 constexpr int kLastTimePacedStep = 99;
-// How long a burner killed at its time limit is given to end and be logged.
-constexpr uint32_t kKilledBurnerGraceMs = 2000;
+// How long the program, its window closed, waits for a burner it killed at the
+// time limit to be gone, and how often it looks.
+constexpr uint32_t kKilledBurnerWaitMs = 60 * 1000;
+constexpr uint32_t kKilledBurnerPollMs = 200;
 
 }  // namespace
 
@@ -129,6 +132,8 @@ void UpdateSupervision::FinishUpdateTick(unsigned timerId) {
 }
 
 void UpdateSupervision::OnTimeLimitTick() {
+  // A check held back behind a wait may come after the update has ended.
+  if (!updating_) return;
   // Tick differences wrap with the counter, so a wrap is never taken for a long wait.
   if (platform_.clock.TickCount() - watchdogStart_ <= TimeLimitMs()) return;
   platform_.window.KillTimer(TIMER_UPDATE);
@@ -161,23 +166,43 @@ bool UpdateSupervision::BurnerEndedWell() const {
 }
 
 void UpdateSupervision::FollowBurnersAfterClose() {
-  if (!burner_.BurnersRunning()) return;
-  log_.Write(u"STEP CloseDuringUpdate - waiting for burnPy to end");
-  for (;;) {
-    const uint32_t elapsed = platform_.clock.TickCount() - watchdogStart_;
-    if (elapsed > TimeLimitMs()) {
-      log_.Write(FailureLogLine(TimeLimitFailure()));
-      burner_.Kill();
-      burner_.WaitForBurners(kKilledBurnerGraceMs);
-      return;
+  if (burner_.BurnersRunning()) {
+    log_.Write(u"STEP CloseDuringUpdate - waiting for burnPy to end");
+    for (;;) {
+      const uint32_t elapsed = platform_.clock.TickCount() - watchdogStart_;
+      if (elapsed > TimeLimitMs()) {
+        log_.Write(FailureLogLine(TimeLimitFailure()));
+        burner_.Kill();
+        FollowKilledBurners();
+        return;
+      }
+      if (burner_.WaitForBurners(std::min<uint32_t>(TimeLimitMs() - elapsed + 1, kTimeLimitPeriodMs))) break;
     }
-    if (burner_.WaitForBurners(std::min<uint32_t>(TimeLimitMs() - elapsed + 1, kTimeLimitPeriodMs))) break;
   }
-  // The update this window showed ends here: its verdict goes to the log.
-  if (updating_ && burnerStarted_ && !burnerEndedWell_) {
+  // The update this window showed ends here: a result no tick has judged yet,
+  // whether the burner ended before the close or while the program waited for
+  // it, goes to the log.
+  if (updating_ && burnerStarted_ && !burnerEndedWell_ && values_.burnerRunning.load(std::memory_order_acquire) == 0) {
     if (const std::optional<UpdateFailure> failure = JudgeBurner(burner_.Result()))
       log_.Write(FailureLogLine(*failure));
   }
+}
+
+void UpdateSupervision::FollowKilledBurners() {
+  // A kill is only a request: taskkill does not wait, and a burner inside a USB
+  // transfer ends only when the transfer returns. The single-copy lock is held
+  // until the burner is seen gone, so that no new copy puts a second burner on
+  // the device meanwhile; a burner that never goes does not keep the program forever.
+  const uint32_t killedAt = platform_.clock.TickCount();
+  while (!burner_.WaitForBurners(kKilledBurnerPollMs)) {
+    if (platform_.clock.TickCount() - killedAt >= kKilledBurnerWaitMs) {
+      log_.Write(u"STEP CloseDuringUpdate - burnPy still runs " +
+                 AsciiToWide(std::to_string(kKilledBurnerWaitMs / 1000)) +
+                 u" s after the kill; the program ends without it");
+      return;
+    }
+  }
+  log_.Write(u"STEP CloseDuringUpdate - burnPy has ended");
 }
 
 void UpdateSupervision::StopUpdateTimers() {

@@ -49,8 +49,9 @@ class UpdateSupervision {
   // then `then`.
   void RunRemovalRule(std::function<void()> then);
   // The window has gone: a burner still running is followed to its end (or its
-  // time limit) and its result logged, so that no second copy of the program
-  // can start another burner meanwhile. Blocks.
+  // time limit, and then until the killed burner is gone) and a result not yet
+  // judged is logged, so that no second copy of the program can start another
+  // burner meanwhile. Blocks.
   void FollowBurnersAfterClose();
 
   int UpdateProgress() const { return updateProgress_; }
@@ -63,6 +64,8 @@ class UpdateSupervision {
   bool StartBurnerStep();
   void StopUpdateTimers();
   void FailUpdate(const UpdateFailure& failure);
+  // After the kill at the time limit with the window closed: waits, bounded, until no burner runs.
+  void FollowKilledBurners();
   // After the burner has ended well, the device may leave to restart.
   bool BurnerEndedWell() const;
   uint32_t TimeLimitMs() const;

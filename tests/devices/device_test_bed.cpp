@@ -371,6 +371,11 @@ void EnterMockEnvironment(char** argv) {
   const std::string loaded = preload != nullptr ? preload : "";
   if (loaded.find(kPreload) != std::string::npos) return;
   setenv("LD_PRELOAD", (std::string(kPreload) + (loaded.empty() ? "" : ":" + loaded)).c_str(), 1);
+  // Under AddressSanitizer the preload library comes before its runtime, which
+  // it would refuse; the sanitizer's interceptors still wrap what umockdev's pass on.
+  const char* sanitizer = std::getenv("ASAN_OPTIONS");
+  const std::string options = sanitizer != nullptr ? sanitizer : "";
+  setenv("ASAN_OPTIONS", (options + (options.empty() ? "" : ":") + "verify_asan_link_order=0").c_str(), 1);
   execv("/proc/self/exe", argv);
   std::perror("cannot start again with umockdev's preload library");
   std::exit(1);

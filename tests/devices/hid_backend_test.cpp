@@ -1,11 +1,16 @@
 // The Linux HID backend (hidapi on hidraw) with the core's version query, on
 // hidraw nodes of the test bed.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <hidapi/hidapi.h>
 #include <linux/capability.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/diagnostic_log.h"
@@ -15,6 +20,24 @@
 #include "platform/fake/codepage.h"
 #include "platform/fake/files.h"
 #include "platform/linux/hid.h"
+
+// The test program's own hid_open_path stands in front of the library's, so that
+// every open the backend makes passes here: it counts the opens in flight, and
+// lingers a moment to give two of them the chance to meet.
+std::atomic<int> opensInFlight{0};
+std::atomic<int> mostOpensAtOnce{0};
+
+extern "C" hid_device* hid_open_path(const char* path) {
+  using Open = hid_device* (*)(const char*);
+  static const auto library = reinterpret_cast<Open>(dlsym(RTLD_NEXT, "hid_open_path"));
+  const int now = ++opensInFlight;
+  for (int most = mostOpensAtOnce.load(); now > most && !mostOpensAtOnce.compare_exchange_weak(most, now);) {
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  hid_device* device = library(path);
+  --opensInFlight;
+  return device;
+}
 
 namespace {
 
@@ -194,6 +217,36 @@ TEST_F(LinuxHidLog, ARefusedNodeIsLoggedOnceWithTheUdevRule) {
                                                     "rule /usr/lib/udev/rules.d/70-ht40q-updater.rules (the help "
                                                     "has its text) and replug the device"});
   EXPECT_TRUE(bed.FeaturesSet(node).empty());
+}
+
+// One plug starts several polls at once, and each opens every node: an owner's
+// keyboard and mouse refuse a user who is not root. hidapi keeps the reason of a
+// failed open in one place for the whole process, which each failed open frees
+// and replaces, so no two hidapi calls may run at once. The opens are watched
+// above (umockdev tracks only 50 failed opens of its nodes: too few to count on
+// the race itself).
+TEST(LinuxHidOpen, TwoThreadsRefusedAtOnceOpenOneAfterTheOther) {
+  DeviceTestBed bed;
+  const std::string keyboard = bed.Plug({0x046D, 0xC31C, CollectionDescriptor(0x0001, 0x0006)});
+  bed.Refuse(keyboard);
+  LinuxHid hid;
+  const std::vector<WString> paths = hid.EnumerateCollections();
+  ASSERT_EQ(paths.size(), 1u);
+  constexpr int kOpens = 10;
+  int refused[2] = {0, 0};
+  mostOpensAtOnce = 0;
+  auto opener = [&](int thread) {
+    FileModesApply modes;  // capabilities belong to each thread
+    for (int i = 0; i < kOpens; ++i)
+      refused[thread] += hid.Open(paths[0], Hid::Access::kReadWrite).status == HidOpenStatus::kRefused ? 1 : 0;
+  };
+  std::thread first(opener, 0);
+  std::thread second(opener, 1);
+  first.join();
+  second.join();
+  EXPECT_EQ(refused[0], kOpens);
+  EXPECT_EQ(refused[1], kOpens);
+  EXPECT_EQ(mostOpensAtOnce.load(), 1);
 }
 
 TEST(LinuxHidOpen, ADeviceThatVanishesAfterTheListingIsGoneNotRefused) {

@@ -193,6 +193,26 @@ TEST_F(RealBurner, FolderNamesThatAreNotUtf8ArriveByteForByte) {
   EXPECT_NE(codepage_.ToAnsi(values_.burnerArguments).find(module + "HT40Q_6201_V1_x.ef"), std::string::npos);
 }
 
+// Started by a parent that ignores SIGCHLD, the program would have its burner
+// reaped by the system, and no exit code left to read: whatever the burner
+// returned, that is never a clean end.
+TEST_F(RealBurner, ABurnerReapedByTheSystemIsNeverACleanEnd) {
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  struct sigaction before {};
+  ASSERT_EQ(sigaction(SIGCHLD, &ignore, &before), 0);
+  for (const char* script : {"exit=1\n", "text=Burn OK\n"}) {
+    SCOPED_TRACE(script);
+    Script(script);
+    BurnerRunner runner(processes_, codepage_, log_, values_, Utf8ToUtf16(folder_));
+    RunToEnd(runner, DevDongle, u"/fw/HT40Q_6201_V1_x.ef");
+    const std::optional<UpdateFailure> failure = JudgeBurner(runner.Result());
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(failure->cause, FailureCause::kBurnerEndUnread);
+  }
+  sigaction(SIGCHLD, &before, nullptr);
+}
+
 TEST_F(RealBurner, MissingBurnerIsNotStarted) {
   std::remove((folder_ + "burnPy").c_str());
   BurnerRunner runner(processes_, codepage_, log_, values_, Utf8ToUtf16(folder_));

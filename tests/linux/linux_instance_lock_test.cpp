@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -52,38 +53,54 @@ TEST(LinuxInstanceLock, OneCopyPerUserWhateverTheEnvironment) {
   unlink(("/tmp/ht40q-updater-" + std::to_string(getuid()) + "/" + TestName() + ".lock").c_str());
 }
 
-// Another user who listens on the socket's name first does not keep this user's copy from starting.
+// Another local user who listens on the socket's name first, even with its
+// backlog full so that nobody can connect to ask who holds it, does not keep this
+// user's copy from starting; this user's second copy is still told of the first.
 TEST(LinuxInstanceLock, AnotherUsersSocketOfTheNameIsPassedOver) {
   if (geteuid() != 0) GTEST_SKIP() << "only root can listen as another user";
-  int ready[2];
-  ASSERT_EQ(pipe(ready), 0);
-  const pid_t squatter = fork();
-  if (squatter == 0) {
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    const std::string key = TestName() + " " + std::to_string(getuid());
-    key.copy(address.sun_path + 1, sizeof address.sun_path - 1);
-    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
-    const bool listening = setuid(65534) == 0 &&
-                           bind(fd, reinterpret_cast<sockaddr*>(&address),
-                                static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + key.size())) == 0 &&
-                           listen(fd, 4) == 0;
-    [[maybe_unused]] const ssize_t told = write(ready[1], listening ? "y" : "n", 1);
-    pause();
-    _exit(0);
+  for (const bool backlogFull : {false, true}) {
+    SCOPED_TRACE(backlogFull ? "backlog full" : "backlog free");
+    // Named before the fork: the name holds this process's id.
+    const std::string name = TestName();
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t squatter = fork();
+    if (squatter == 0) {
+      sockaddr_un address{};
+      address.sun_family = AF_UNIX;
+      const std::string key = name + " " + std::to_string(getuid());
+      key.copy(address.sun_path + 1, sizeof address.sun_path - 1);
+      const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + key.size());
+      const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+      bool listening = setuid(65534) == 0 && bind(fd, reinterpret_cast<sockaddr*>(&address), length) == 0 &&
+                       listen(fd, backlogFull ? 0 : 4) == 0;
+      // Connections nobody accepts, until the socket takes no more.
+      while (listening && backlogFull) {
+        const int client = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        if (connect(client, reinterpret_cast<sockaddr*>(&address), length) != 0) {
+          listening = errno == EAGAIN;
+          break;
+        }
+      }
+      [[maybe_unused]] const ssize_t told = write(ready[1], listening ? "y" : "n", 1);
+      pause();
+      _exit(0);
+    }
+    char answer = 0;
+    ASSERT_EQ(read(ready[0], &answer, 1), 1);
+    TempFolder temp;
+    ASSERT_EQ(mkdir((temp.Path() + "/runtime").c_str(), 0700), 0);
+    const auto lock = LockIn(temp.Path() + "/runtime", temp.Path() + "/state");
+    const auto second = LockIn(temp.Path() + "/runtime", temp.Path() + "/state");
+    EXPECT_EQ(answer, 'y');
+    EXPECT_EQ(lock->Acquire(Utf8ToUtf16(name)), InstanceLock::Result::kAcquired);
+    EXPECT_EQ(second->Acquire(Utf8ToUtf16(name)), InstanceLock::Result::kAlreadyExists);
+    lock->Release();
+    kill(squatter, SIGKILL);
+    waitpid(squatter, nullptr, 0);
+    close(ready[0]);
+    close(ready[1]);
   }
-  char answer = 0;
-  ASSERT_EQ(read(ready[0], &answer, 1), 1);
-  TempFolder temp;
-  ASSERT_EQ(mkdir((temp.Path() + "/runtime").c_str(), 0700), 0);
-  const auto lock = LockIn(temp.Path() + "/runtime", temp.Path() + "/state");
-  EXPECT_EQ(answer, 'y');
-  EXPECT_EQ(lock->Acquire(Utf8ToUtf16(TestName())), InstanceLock::Result::kAcquired);
-  lock->Release();
-  kill(squatter, SIGKILL);
-  waitpid(squatter, nullptr, 0);
-  close(ready[0]);
-  close(ready[1]);
 }
 
 }  // namespace

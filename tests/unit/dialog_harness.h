@@ -58,6 +58,7 @@ class ScriptedBurners {
     std::optional<std::string> errorStream = std::string();  // nullopt: could not be started
     bool dies = false;                                       // ends by a signal or an exception status
     uint32_t exitCode = 0;
+    bool unread = false;  // how it ended could not be read
   };
 
   explicit ScriptedBurners(FakeClock& clock) : clock_(clock) {}
@@ -84,7 +85,8 @@ class ScriptedBurners {
     --blocked_;
     ++finished_;
     ++finishedScripted_;
-    return FakeProcessRun{{*script.errorStream}, ProcessEnd{script.dies, script.dies ? 9u : script.exitCode}};
+    return FakeProcessRun{{*script.errorStream},
+                          ProcessEnd{script.dies, script.dies ? 9u : script.exitCode, script.unread}};
   }
 
   // Releases every burner whose time has come; true when one was released.

@@ -71,12 +71,15 @@ const std::string kLogPathText = "C:\\LOG\\Corvane HT40Q Xbox Headset Updater_Co
 TEST_F(UpdateSupervision, OnlyACleanExitWithoutAnErrorWordSucceeds) {
   constexpr char kWordLine[] = "UpdateFall: OnTimer-TIMER_TYPE_DONGLE-Error(3-99)";
   constexpr char kWordCause[] = "The burner reported an error.";
+  constexpr char kUnreadLine[] = "UpdateFall: RunBurnerWorker - the burner's end could not be read";
+  constexpr char kUnreadCause[] = "The updater could not tell whether the burner finished. Try the update again.";
   const struct {
     const char* output;
     bool dies;  // killed by a signal, or an exception status
     uint32_t exitCode;
     const char* failureLine;  // nullptr: the update succeeds
     const char* causeLine;
+    bool unread = false;  // how it ended could not be read
   } cases[] = {
       {"Error: device did not answer", false, 0, kWordLine, kWordCause},
       {"NoErrors here either", false, 0, kWordLine, kWordCause},  // inside a longer word counts too
@@ -100,13 +103,18 @@ TEST_F(UpdateSupervision, OnlyACleanExitWithoutAnErrorWordSucceeds) {
       {"Burn OK", true, 0, "UpdateFall: RunBurnerWorker - burnPy ended abnormally",
        "The burner stopped before it finished."},
       {"Error: device did not answer", true, 0, kWordLine, kWordCause},
+      // An end that could not be read is never taken for a clean exit.
+      {"", false, 0, kUnreadLine, kUnreadCause, true},
+      {"Burn OK", false, 0, kUnreadLine, kUnreadCause, true},
+      {"Error: device did not answer", false, 0, kWordLine, kWordCause, true},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.output) + (c.dies ? " (dies)" : "") + " exit " + std::to_string(c.exitCode));
+    SCOPED_TRACE(std::string(c.output) + (c.dies ? " (dies)" : "") + (c.unread ? " (end unread)" : "") + " exit " +
+                 std::to_string(c.exitCode));
     const bool fails = c.failureLine != nullptr;
     FakeUsbBus::Clear();
     FakeUsbBus::Attach(kDongleVid, kDonglePid);
-    burners_.Queue({400, std::string(c.output), c.dies, c.exitCode});
+    burners_.Queue({400, std::string(c.output), c.dies, c.exitCode, c.unread});
     const size_t messagesBefore = fake_.window.Messages().size();
     const int killsBefore = fake_.processes.Kills();
     const size_t failuresBefore = c.failureLine ? LogCount(c.failureLine) : 0;
@@ -352,24 +360,32 @@ TEST_F(UpdateSupervision, FirmwareFileGoneBeforeTheBurnerStartsFailsWithoutABurn
 // Closing the window never stops a flash: the program follows the burner to its
 // end and logs its result, or ends it at the update's time limit.
 TEST_F(UpdateSupervision, ClosedDuringAnUpdateTheProgramFollowsTheBurnerAndLogsItsResult) {
+  enum class End {
+    kByItself,           // the burner ends on its own while the program waits
+    kAfterTheKill,       // past the time limit, killed, and gone a moment later
+    kNeverAfterTheKill,  // past the time limit, killed, and still there a minute later
+  };
+  const std::string burnerLine = "burnPy -V 0x3a61 -P 0x000e \"" + Utf16ToUtf8(kDongleFile) + "\"->>>> ";
   const struct {
     const char* output;
-    bool pastTheLimit;
+    End end;
     std::vector<std::string> lines;  // the log's lines after the window has gone
   } cases[] = {
-      {"Burn OK",
-       false,
-       {"STEP CloseDuringUpdate - waiting for burnPy to end",
-        "burnPy -V 0x3a61 -P 0x000e \"" + Utf16ToUtf8(kDongleFile) + "\"->>>> Burn OK"}},
+      {"Burn OK", End::kByItself, {"STEP CloseDuringUpdate - waiting for burnPy to end", burnerLine + "Burn OK"}},
       {"Error: write failed",
-       false,
-       {"STEP CloseDuringUpdate - waiting for burnPy to end",
-        "burnPy -V 0x3a61 -P 0x000e \"" + Utf16ToUtf8(kDongleFile) + "\"->>>> Error: write failed",
+       End::kByItself,
+       {"STEP CloseDuringUpdate - waiting for burnPy to end", burnerLine + "Error: write failed",
         "UpdateFall: OnTimer-TIMER_TYPE_DONGLE-Error(3-99)"}},
+      // The single-copy lock is kept until the killed burner is seen gone, or a minute has passed.
       {"late",
-       true,
+       End::kAfterTheKill,
        {"STEP CloseDuringUpdate - waiting for burnPy to end", "UpdateFall: OnTimer-TIMER_UPDATE > 60*3*1000ms",
-        "ShellExecute_OK"}},
+        "ShellExecute_OK", burnerLine + "late", "STEP CloseDuringUpdate - burnPy has ended"}},
+      {"stuck",
+       End::kNeverAfterTheKill,
+       {"STEP CloseDuringUpdate - waiting for burnPy to end", "UpdateFall: OnTimer-TIMER_UPDATE > 60*3*1000ms",
+        "ShellExecute_OK",
+        "STEP CloseDuringUpdate - burnPy still runs 60 s after the kill; the program ends without it"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.output);
@@ -378,6 +394,7 @@ TEST_F(UpdateSupervision, ClosedDuringAnUpdateTheProgramFollowsTheBurnerAndLogsI
     burners_.Queue({20000, std::string(c.output)});
     size_t linesBefore = 0;
     const size_t launchesBefore = fake_.processes.Launches().size();
+    const int killsBefore = fake_.processes.Kills();
     RunDialog(
         [&](CNuvexDlg& dialog) {
           StartUpdate(dialog, kDongleFile);
@@ -386,10 +403,17 @@ TEST_F(UpdateSupervision, ClosedDuringAnUpdateTheProgramFollowsTheBurnerAndLogsI
           dialog.OnClose();
         },
         [&](CNuvexDlg& dialog) {
-          if (c.pastTheLimit) fake_.clock.Advance(181000);
-          // The burner ends on its own, from another thread, while the program waits for it.
+          if (c.end != End::kByItself) fake_.clock.Advance(181000);
+          // The burner ends (or not) from another thread, while the program waits for it.
           std::thread burner([&] {
-            if (c.pastTheLimit) return;
+            if (c.end != End::kByItself) {
+              for (int i = 0; i < 10000 && fake_.processes.Kills() == killsBefore; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            if (c.end == End::kNeverAfterTheKill) {
+              fake_.clock.Advance(61000);
+              return;
+            }
             fake_.clock.Advance(20000);
             burners_.ReleaseDue();
           });
@@ -400,6 +424,55 @@ TEST_F(UpdateSupervision, ClosedDuringAnUpdateTheProgramFollowsTheBurnerAndLogsI
     EXPECT_EQ(std::vector<std::string>(all.begin() + static_cast<long>(linesBefore), all.end()), c.lines);
     EXPECT_EQ(fake_.processes.Launches().size(), launchesBefore + 1);
   }
+}
+
+// The burner fails while the update waits to see whether the unplugged dongle
+// comes back, and the window is closed before a tick has taken its result: the
+// failure still reaches the log, once.
+TEST_F(UpdateSupervision, AFailureNoTickHasTakenWhenTheWindowClosesIsLogged) {
+  FakeUsbBus::Attach(kDongleVid, kDonglePid);
+  burners_.Queue({2300, std::string("Writing"), false, 1});
+  RunDialog(
+      [&](CNuvexDlg& dialog) {
+        StartUpdate(dialog, kDongleFile);
+        Advance(2000);
+        ASSERT_EQ(values_.burnerRunning.load(), 1);
+        FakeUsbBus::Detach(kDongleVid, kDonglePid);
+        DeviceNotice();
+        Advance(1200);
+        ASSERT_EQ(values_.burnerRunning.load(), 0);
+        ASSERT_EQ(dialog.Page(), PGUPDATING);
+        dialog.OnClose();
+      },
+      [&](CNuvexDlg& dialog) { dialog.FollowBurnersAfterClose(); });
+  EXPECT_EQ(LogCount("UpdateFall: RunBurnerWorker - burnPy exit code 1"), 1u);
+  EXPECT_EQ(FailureLines(), 1u);
+}
+
+// A device that keeps sending notices makes the dialog wait again and again; the
+// time limit still fires as soon as a wait is over once it has fallen due, not
+// a whole period of the limit's timer later, and the progress stays put meanwhile.
+TEST_F(UpdateSupervision, NoticesFollowingEachOtherDoNotHoldTheTimeLimitBack) {
+  FakeUsbBus::Attach(kDongleVid, kDonglePid);
+  burners_.Queue({10 * 60 * 1000, std::string()});
+  RunDialog([&](CNuvexDlg& dialog) {
+    StartUpdate(dialog, kDongleFile);
+    ASSERT_TRUE(AdvanceUntil([&] { return burners_.Started() == 1; }, 1000));
+    Advance(170000);
+    ASSERT_EQ(dialog.Page(), PGUPDATING);
+    // From here on a notice every 20 ms: each device check waits 20 ms before it
+    // looks, so the dialog is never out of a wait when the limit's timer ticks.
+    bool failed = false;
+    uint32_t waited = 0;
+    for (; waited < 30000 && !failed; waited += 20) {
+      dialog.OnDeviceChange();
+      Advance(20);
+      failed = dialog.Page() == PGMAIN;
+    }
+    ASSERT_TRUE(failed) << "no failure within 30 s of notices";
+    EXPECT_LE(waited, 12000u) << "the limit fell due 10 s into the notices, its timer ticks once a second";
+    EXPECT_EQ(LogCount("UpdateFall: OnTimer-TIMER_UPDATE > 60*3*1000ms"), 1u);
+  });
 }
 
 }  // namespace

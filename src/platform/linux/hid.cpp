@@ -6,25 +6,41 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <mutex>
 #include <string>
 
 namespace {
+
+// hidapi keeps its last error in one pointer for the whole process, which every
+// failed open frees and replaces: two polls opening nodes that refuse them at
+// the same moment (an owner's keyboard and mouse do) would free it twice. Every
+// hidapi call of the process is made under this one lock.
+std::mutex& HidapiLock() {
+  static std::mutex lock;
+  return lock;
+}
 
 class LinuxHidDevice : public HidDevice {
  public:
   LinuxHidDevice(hid_device* device, HidAttributes attributes) : device_(device), attributes_(attributes) {}
   ~LinuxHidDevice() override {
-    if (device_ != nullptr) hid_close(device_);
+    if (device_ == nullptr) return;
+    std::lock_guard<std::mutex> lock(HidapiLock());
+    hid_close(device_);
   }
   bool ReadAttributes(HidAttributes& attributes) override {
     attributes = attributes_;
     return true;
   }
   bool SetFeature(const uint8_t* report, size_t length) override {
-    return device_ != nullptr && hid_send_feature_report(device_, report, length) >= 0;
+    if (device_ == nullptr) return false;
+    std::lock_guard<std::mutex> lock(HidapiLock());
+    return hid_send_feature_report(device_, report, length) >= 0;
   }
   bool GetFeature(uint8_t* report, size_t length) override {
-    return device_ != nullptr && hid_get_feature_report(device_, report, length) >= 0;
+    if (device_ == nullptr) return false;
+    std::lock_guard<std::mutex> lock(HidapiLock());
+    return hid_get_feature_report(device_, report, length) >= 0;
   }
 
  private:
@@ -46,14 +62,21 @@ HidOpenStatus WhyNotOpened(const std::string& path) {
 
 }  // namespace
 
-LinuxHid::LinuxHid() { hid_init(); }
+LinuxHid::LinuxHid() {
+  std::lock_guard<std::mutex> lock(HidapiLock());
+  hid_init();
+}
 
-LinuxHid::~LinuxHid() { hid_exit(); }
+LinuxHid::~LinuxHid() {
+  std::lock_guard<std::mutex> lock(HidapiLock());
+  hid_exit();
+}
 
 std::vector<WString> LinuxHid::EnumerateCollections() {
   std::vector<WString> paths;
   std::map<std::string, int> collectionsOfNode;
   std::lock_guard<std::mutex> lock(mutex_);
+  std::lock_guard<std::mutex> hidapi(HidapiLock());
   enumerated_.clear();
   hid_device_info* list = hid_enumerate(0, 0);
   for (hid_device_info* info = list; info != nullptr; info = info->next) {
@@ -79,7 +102,11 @@ HidOpenResult LinuxHid::Open(const WString& path, Access access) {
   }
   const std::string& node = collection.node;
   if (access == Access::kReadWrite) {
-    hid_device* device = hid_open_path(node.c_str());
+    hid_device* device = nullptr;
+    {
+      std::lock_guard<std::mutex> lock(HidapiLock());
+      device = hid_open_path(node.c_str());
+    }
     if (device == nullptr) return {nullptr, WhyNotOpened(node)};
     return {std::make_unique<LinuxHidDevice>(device, collection.attributes), HidOpenStatus::kOpened};
   }

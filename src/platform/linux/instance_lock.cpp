@@ -31,19 +31,18 @@ socklen_t SocketAddress(const std::string& name, sockaddr_un& address) {
   return static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + length);
 }
 
-// Whether the listening socket at `address` is this user's: another user who took
-// the name first must not keep this user's program from starting. A socket too
-// busy to tell counts as this user's.
+// Whether the listening socket at `address` is confirmed to be this user's.
+// Any local user can bind the name for another user's id, and fill its backlog
+// so that nobody can connect: a socket whose owner cannot be confirmed is not
+// taken for this user's copy; the lock file in the user's own folder decides.
 bool HeldByThisUser(const sockaddr_un& address, socklen_t length) {
   const int probe = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-  if (probe < 0) return true;
-  bool ours = true;
+  if (probe < 0) return false;
+  bool ours = false;
   if (connect(probe, reinterpret_cast<const sockaddr*>(&address), length) == 0) {
     ucred peer{};
     socklen_t size = sizeof peer;
-    ours = getsockopt(probe, SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 || peer.uid == getuid();
-  } else {
-    ours = errno == EAGAIN;
+    ours = getsockopt(probe, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == getuid();
   }
   close(probe);
   return ours;

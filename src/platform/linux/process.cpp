@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -35,17 +36,24 @@ void DrainStream(int fd, off_t& offset, const ProcessRunner::OutputSink& output)
   }
 }
 
-// Waits for the child to end, draining its stream meanwhile; returns its wait status.
-int WaitDraining(pid_t child, int stream, const ProcessRunner::OutputSink& output) {
+// Waits for the child to end, draining its stream meanwhile; returns its wait
+// status, or nullopt when the end could not be read: a child the system reaped
+// itself (this program started by a parent that ignores SIGCHLD) leaves no status.
+std::optional<int> WaitDraining(pid_t child, int stream, const ProcessRunner::OutputSink& output) {
   // A process descriptor wakes the reader the moment the child ends; without one
   // (an old kernel) the idle poll alone paces the loop.
   const int process = static_cast<int>(syscall(SYS_pidfd_open, child, 0));
   off_t offset = 0;
   int status = 0;
+  bool read = true;
   for (;;) {
     DrainStream(stream, offset, output);
     const pid_t ended = waitpid(child, &status, WNOHANG);
-    if (ended == child || (ended < 0 && errno != EINTR)) break;
+    if (ended == child) break;
+    if (ended < 0 && errno != EINTR) {
+      read = false;
+      break;
+    }
     if (process >= 0) {
       pollfd wait{process, POLLIN, 0};
       poll(&wait, 1, kIdlePollMs);
@@ -55,6 +63,7 @@ int WaitDraining(pid_t child, int stream, const ProcessRunner::OutputSink& outpu
   }
   DrainStream(stream, offset, output);
   if (process >= 0) close(process);
+  if (!read) return std::nullopt;
   return status;
 }
 
@@ -106,14 +115,15 @@ std::optional<ProcessEnd> LinuxProcessRunner::RunCapturingErrorStream(const Proc
     std::lock_guard<std::mutex> lock(mutex_);
     groups_.insert(child);
   }
-  const int status = WaitDraining(child, stream, output);
+  const std::optional<int> status = WaitDraining(child, stream, output);
   {
     std::lock_guard<std::mutex> lock(mutex_);
     groups_.erase(child);
   }
   close(stream);
-  if (WIFSIGNALED(status)) return ProcessEnd{true, static_cast<uint32_t>(WTERMSIG(status))};
-  return ProcessEnd{false, static_cast<uint32_t>(WEXITSTATUS(status))};
+  if (!status) return ProcessEnd{false, 0, true};
+  if (WIFSIGNALED(*status)) return ProcessEnd{true, static_cast<uint32_t>(WTERMSIG(*status))};
+  return ProcessEnd{false, static_cast<uint32_t>(WEXITSTATUS(*status))};
 }
 
 bool LinuxProcessRunner::KillAllBurners() {

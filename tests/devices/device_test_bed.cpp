@@ -86,8 +86,8 @@ std::string DeviceRecords(const DeviceTestBed::Device& device, unsigned number, 
   records += "P: " + usb + "\nE: SUBSYSTEM=usb\nE: DEVTYPE=usb_device\n";
   records += Format("E: PRODUCT=%x/%x/100\nA: idVendor=%04x\\n\nA: idProduct=%04x\\n\n", device.vendorId,
                     device.productId, device.vendorId, device.productId);
-  records += "A: bcdDevice=0100\\n\nA: manufacturer=" + device.manufacturer + "\\n\nA: product=" + device.product +
-             "\\n\n";
+  records +=
+      "A: bcdDevice=0100\\n\nA: manufacturer=" + device.manufacturer + "\\n\nA: product=" + device.product + "\\n\n";
   records += Format("E: DEVNAME=/dev/bus/usb/001/%03u\nE: BUSNUM=001\nE: DEVNUM=%03u\n", number + 2, number + 2);
   records += Format("E: MAJOR=189\nE: MINOR=%u\nA: dev=189:%u\\n\n", number + 1, number + 1);
   records += Format("A: busnum=1\\n\nA: devnum=%u\\n\nA: speed=12\\n\nA: bConfigurationValue=1\\n\n", number + 2);

@@ -205,6 +205,7 @@ int main(int argc, char** argv) {
     return Request(argv[1], command);
   }
   std::fprintf(stderr,
-               "usage: device_test_bed serve FOLDER [--owner UID] [--desktop] | device_test_bed FOLDER attach none|dongle|headset|both\n");
+               "usage: device_test_bed serve FOLDER [--owner UID] [--desktop] | device_test_bed FOLDER attach "
+               "none|dongle|headset|both\n");
   return 2;
 }

@@ -9,7 +9,11 @@ add_executable(linux_device_tests ${DEVICE_TEST_SOURCES} tests/devices/mock_envi
 target_link_libraries(linux_device_tests PRIVATE umockdev_test_bed updater_linux updater_fake GTest::gtest)
 target_compile_definitions(linux_device_tests PRIVATE PRESENCE_LIBRARY_PATH="${STAGE_DIR}/libCheckPidVid.so")
 add_dependencies(linux_device_tests CheckPidVid)
-gtest_discover_tests(linux_device_tests DISCOVERY_TIMEOUT 60)
+# They run as an owner runs the updater, as an unprivileged user (dropped to from
+# root by tests/as_owner.sh), both when listed and when run; they are listed when
+# the tests run, so that a build needs no test user.
+set_target_properties(linux_device_tests PROPERTIES CROSSCOMPILING_EMULATOR ${CMAKE_SOURCE_DIR}/tests/as_owner.sh)
+gtest_discover_tests(linux_device_tests DISCOVERY_TIMEOUT 60 DISCOVERY_MODE PRE_TEST)
 
 # The test bed as a program that keeps emulated devices for the end-to-end tests and the demo.
 add_executable(device_test_bed tests/devices/device_test_bed_program.cpp)

@@ -12,6 +12,7 @@ packages=(
   ruby-asciidoctor-pdf poppler-utils dpkg-dev lintian desktop-file-utils appstream zip unzip udev man-db python3
   osslsigncode openssl
   python3-pyatspi at-spi2-core dbus-daemon orca
+  acl passwd util-linux
 )
 missing=()
 for package in "${packages[@]}"; do

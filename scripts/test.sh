@@ -7,6 +7,16 @@
 set -uo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh || exit 1
+# The updater and the device tests run as an unprivileged user, as an owner runs
+# the updater; the passages granted it to reach the clone are taken back at the end.
+owner_passages=$(bash scripts/owner-user.sh) || exit 1
+take_back_passages() {
+  local folder
+  while read -r folder; do
+    [ -n "$folder" ] && setfacl -x "u:${HT40Q_TEST_OWNER:-ht40q-owner}" "$folder"
+  done <<<"$owner_passages"
+}
+trap take_back_passages EXIT
 
 export WINEDEBUG=-all
 # Each run owns a Wine prefix: two programs in one prefix share the single-copy
@@ -22,7 +32,7 @@ run_prefix=$(mktemp -d /tmp/ht40q-wine-XXXXXX)
 cp -a "$prepared_prefix/." "$run_prefix/"
 # The scale scenario uses a prefix of its own beside the run's (E2E_WINEPREFIX-scale).
 mkdir "$run_prefix-scale" && cp -a "$prepared_prefix/." "$run_prefix-scale/"
-trap 'for p in "$run_prefix" "$run_prefix-scale"; do WINEPREFIX="$p" wineserver -k 2>/dev/null; rm -rf "$p"; done' EXIT
+trap 'for p in "$run_prefix" "$run_prefix-scale"; do WINEPREFIX="$p" wineserver -k 2>/dev/null; rm -rf "$p"; done; take_back_passages' EXIT
 export WINEPREFIX="$run_prefix"
 export E2E_WINEPREFIX="$WINEPREFIX"
 

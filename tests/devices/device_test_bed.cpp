@@ -4,6 +4,7 @@
 #include <linux/hidraw.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <umockdev.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 
 struct DeviceTestBed::Plugged {
@@ -84,7 +86,8 @@ std::string DeviceRecords(const DeviceTestBed::Device& device, unsigned number, 
   records += "P: " + usb + "\nE: SUBSYSTEM=usb\nE: DEVTYPE=usb_device\n";
   records += Format("E: PRODUCT=%x/%x/100\nA: idVendor=%04x\\n\nA: idProduct=%04x\\n\n", device.vendorId,
                     device.productId, device.vendorId, device.productId);
-  records += "A: bcdDevice=0100\\n\nA: manufacturer=Corvane\\n\nA: product=HT40Q\\n\n";
+  records +=
+      "A: bcdDevice=0100\\n\nA: manufacturer=" + device.manufacturer + "\\n\nA: product=" + device.product + "\\n\n";
   records += Format("E: DEVNAME=/dev/bus/usb/001/%03u\nE: BUSNUM=001\nE: DEVNUM=%03u\n", number + 2, number + 2);
   records += Format("E: MAJOR=189\nE: MINOR=%u\nA: dev=189:%u\\n\n", number + 1, number + 1);
   records += Format("A: busnum=1\\n\nA: devnum=%u\\n\nA: speed=12\\n\nA: bConfigurationValue=1\\n\n", number + 2);
@@ -94,7 +97,7 @@ std::string DeviceRecords(const DeviceTestBed::Device& device, unsigned number, 
   records += "A: bInterfaceNumber=00\\n\n\n";
   records += "P: " + hid + "\nE: SUBSYSTEM=hid\n";
   records += Format("E: HID_ID=0003:%08X:%08X\n", device.vendorId, device.productId);
-  records += "E: HID_NAME=Corvane HT40Q\nE: HID_UNIQ=\n";
+  records += "E: HID_NAME=" + device.manufacturer + " " + device.product + "\nE: HID_UNIQ=\n";
   records += "H: report_descriptor=" + Hex(device.reportDescriptor) + "\n\n";
   // hidapi finds the descriptor through the node's "device" link; the node
   // itself is made by Plug.
@@ -145,7 +148,41 @@ void MakeFolders(const std::string& file) {
     mkdir(file.substr(0, slash).c_str(), 0755);
 }
 
-int MakeNode(const std::string& file, NodeKind kind) {
+// The POSIX access list of a file as the kernel keeps it in its
+// "system.posix_acl_access" attribute (little-endian, entries ordered by tag).
+struct AclHeader {
+  uint32_t version;
+};
+struct AclEntry {
+  uint16_t tag;
+  uint16_t permissions;
+  uint32_t id;
+};
+constexpr uint32_t kAclVersion = 2;
+constexpr uint16_t kAclUserObj = 0x01, kAclUser = 0x02, kAclGroupObj = 0x04, kAclMask = 0x10, kAclOther = 0x20;
+constexpr uint32_t kAclNoId = 0xFFFFFFFF;
+
+// Adds an entry that lets `user` read and write the file to its mode's
+// permissions, as udev's uaccess does for the seat's user: `getfacl` shows
+// "user:NAME:rw-", `ls` the mask as the group's permissions.
+void GrantReadWrite(const std::string& file, uid_t user) {
+  struct stat info {};
+  if (stat(file.c_str(), &info) != 0) throw std::runtime_error("cannot read the mode of " + file);
+  const auto bits = [&](int shift) { return static_cast<uint16_t>((info.st_mode >> shift) & 07); };
+  const AclHeader header{kAclVersion};
+  const AclEntry entries[] = {{kAclUserObj, bits(6), kAclNoId},
+                              {kAclUser, 06, static_cast<uint32_t>(user)},
+                              {kAclGroupObj, bits(3), kAclNoId},
+                              {kAclMask, static_cast<uint16_t>(06 | bits(3)), kAclNoId},
+                              {kAclOther, bits(0), kAclNoId}};
+  std::vector<char> value(sizeof header + sizeof entries);
+  std::memcpy(value.data(), &header, sizeof header);
+  std::memcpy(value.data() + sizeof header, entries, sizeof entries);
+  if (setxattr(file.c_str(), "system.posix_acl_access", value.data(), value.size(), 0) != 0)
+    throw std::runtime_error("cannot give " + file + " an access list: " + std::strerror(errno));
+}
+
+int MakeNode(const std::string& file, NodeKind kind, mode_t mode = 0644, std::optional<uid_t> grantedUser = {}) {
   MakeFolders(file);
   if (mkfifo(file.c_str(), 0644) != 0)
     throw std::runtime_error("cannot make the node " + file + ": " + std::strerror(errno));
@@ -156,7 +193,23 @@ int MakeNode(const std::string& file, NodeKind kind) {
     while (write(fd, filler.data(), filler.size()) > 0) {
     }
   }
+  // The mode is set apart from the making, whatever the process's umask.
+  if (chmod(file.c_str(), mode) != 0)
+    throw std::runtime_error("cannot set the mode of " + file + ": " + std::strerror(errno));
+  if (grantedUser) GrantReadWrite(file, *grantedUser);
   return fd;
+}
+
+// umockdev's plumbing serves programs of any user, whatever the nodes' own
+// permissions: the preload library of a program binds its uevent sockets in the
+// root folder, and on every open of a file under /dev (even one refused)
+// connects to the ioctl socket of the node, or the default one, and ends the
+// program when it cannot. The root folder is open to all as /tmp is (sticky),
+// and each ioctl socket may be connected to by all.
+void OpenPlumbing(const std::string& root, const std::string& socket) {
+  if (chmod(root.c_str(), 01777) != 0 || chmod((root + "/ioctl").c_str(), 0755) != 0 ||
+      chmod((root + "/ioctl/" + socket).c_str(), 0666) != 0)
+    throw std::runtime_error("cannot open the test bed's plumbing to all users: " + std::string(std::strerror(errno)));
 }
 
 }  // namespace
@@ -208,7 +261,7 @@ std::vector<uint8_t> VersionReply(const std::string& version) {
   return reply;
 }
 
-DeviceTestBed::DeviceTestBed() : testbed_(umockdev_testbed_new()) {}
+DeviceTestBed::DeviceTestBed() : testbed_(umockdev_testbed_new()) { OpenPlumbing(RootDir(), "_default"); }
 
 DeviceTestBed::~DeviceTestBed() {
   for (auto& plugged : plugged_) {
@@ -237,7 +290,7 @@ std::string DeviceTestBed::Plug(const Device& device) {
   // The node answers before the uevents announce it: a program that opens it
   // as soon as it hears of it finds the device whole.
   plugged->usbNode = Format("/dev/bus/usb/001/%03u", number + 2);
-  plugged->nodeFd = MakeNode(RootDir() + plugged->node, NodeKind::kNothingToRead);
+  plugged->nodeFd = MakeNode(RootDir() + plugged->node, NodeKind::kNothingToRead, device.nodeMode, device.grantedUser);
   plugged->usbNodeFd = MakeNode(RootDir() + plugged->usbNode, NodeKind::kNothingEnded);
   plugged->handler = umockdev_ioctl_base_new();
   g_signal_connect(plugged->handler, "handle-ioctl", G_CALLBACK(OnIoctl), this);
@@ -246,6 +299,7 @@ std::string DeviceTestBed::Plug(const Device& device) {
     g_error_free(error);
     throw std::runtime_error("no ioctl handler for " + plugged->node);
   }
+  OpenPlumbing(RootDir(), plugged->node);
   {
     std::lock_guard<std::mutex> lock(mutex_);
     plugged_.push_back(std::move(owned));

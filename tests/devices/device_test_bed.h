@@ -8,9 +8,12 @@
 // their libudev monitors.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +36,13 @@ class DeviceTestBed {
     uint16_t productId = 0;
     std::vector<uint8_t> reportDescriptor = VersionCollectionDescriptor();
     std::vector<uint8_t> reply = VersionReply("1.0.0.0");
+    std::string manufacturer = "Corvane";
+    std::string product = "HT40Q";
+    // The hidraw node's permissions as udev leaves them, and the user that an
+    // access list entry lets read and write it (what the uaccess tag of a rule
+    // gives the seat's user). Both are set before the device is announced.
+    mode_t nodeMode = 0644;
+    std::optional<uid_t> grantedUser = std::nullopt;
   };
 
   DeviceTestBed();

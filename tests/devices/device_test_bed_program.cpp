@@ -1,11 +1,18 @@
 // The device test bed as a program, for the end-to-end tests and the demo: it
 // keeps the emulated dongle and headset while the updater runs beside it.
 //
-//   device_test_bed serve FOLDER        runs the test bed; writes FOLDER/root (the
+//   device_test_bed serve FOLDER [--owner UID] [--desktop]
+//                                       runs the test bed; writes FOLDER/root (the
 //                                       UMOCKDEV_DIR for the updater) once ready
 //   device_test_bed FOLDER attach none|dongle|headset|both
 //                                       plugs and unplugs so that exactly these
 //                                       devices are attached; returns when done
+//
+// With --desktop, a keyboard and a mouse of other vendors are attached from the
+// start, as on a desktop; their hidraw nodes are root's alone (0600), as udev
+// leaves them. The dongle's and the headset's hidraw nodes are made 0600 as well; with
+// --owner, an access list entry lets that user read and write them, as the
+// packaged udev rule's uaccess tag does for the user at the seat.
 //
 // The updater sees the devices when started with
 // LD_PRELOAD=libumockdev-preload.so.0 and UMOCKDEV_DIR set to the root.
@@ -17,9 +24,11 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -35,10 +44,23 @@ struct Kind {
 };
 constexpr Kind kKinds[] = {{"dongle", 0x3A61, 0x000E, "1.0.5.2"}, {"headset", 0x3A61, 0x000D, "2.0.9.3"}};
 
+// What else a desktop has attached: generic desktop collections of other vendors.
+struct Other {
+  uint16_t vendorId;
+  uint16_t productId;
+  uint16_t usage;  // on the generic desktop page
+  const char* manufacturer;
+  const char* product;
+};
+constexpr Other kOthers[] = {{0x04D9, 0x1702, 0x0006, "Generic", "USB Keyboard"},
+                             {0x093A, 0x2510, 0x0002, "Generic", "USB Optical Mouse"}};
+constexpr mode_t kHidrawMode = 0600;  // udev's default for a hidraw node
+
 volatile std::sig_atomic_t stopping = 0;
 
 // Carries out one command; the answer is "ok" or what went wrong.
-std::string Run(DeviceTestBed& bed, std::map<std::string, std::string>& attached, const std::string& line) {
+std::string Run(DeviceTestBed& bed, std::map<std::string, std::string>& attached, std::optional<uid_t> owner,
+                const std::string& line) {
   std::istringstream words(line);
   std::string verb, which;
   words >> verb >> which;
@@ -53,13 +75,15 @@ std::string Run(DeviceTestBed& bed, std::map<std::string, std::string>& attached
     } else if (wanted && found == attached.end()) {
       DeviceTestBed::Device device{kind.vendorId, kind.productId};
       device.reply = VersionReply(kind.version);
+      device.nodeMode = kHidrawMode;
+      device.grantedUser = owner;
       attached[kind.name] = bed.Plug(device);
     }
   }
   return "ok";
 }
 
-int Serve(const std::string& folder) {
+int Serve(const std::string& folder, std::optional<uid_t> owner, bool desktop) {
   const std::string control = folder + "/control";
   unlink(control.c_str());
   if (mkfifo(control.c_str(), 0600) != 0) {
@@ -80,6 +104,14 @@ int Serve(const std::string& folder) {
   {
     DeviceTestBed bed;
     std::map<std::string, std::string> attached;
+    for (const Other& other : kOthers) {
+      if (!desktop) break;
+      DeviceTestBed::Device device{other.vendorId, other.productId, CollectionDescriptor(0x0001, other.usage), {}};
+      device.manufacturer = other.manufacturer;
+      device.product = other.product;
+      device.nodeMode = kHidrawMode;
+      bed.Plug(device);
+    }
     std::ofstream(folder + "/root.new") << bed.RootDir() << "\n";
     std::rename((folder + "/root.new").c_str(), (folder + "/root").c_str());
     std::string pending;
@@ -101,7 +133,7 @@ int Serve(const std::string& folder) {
         pending.erase(0, end + 1);
         const size_t space = request.find(' ');
         if (space == std::string::npos) continue;
-        const std::string answer = Run(bed, attached, request.substr(space + 1)) + "\n";
+        const std::string answer = Run(bed, attached, owner, request.substr(space + 1)) + "\n";
         const int reply = open(request.substr(0, space).c_str(), O_WRONLY | O_CLOEXEC);
         if (reply < 0) continue;
         if (write(reply, answer.data(), answer.size()) < 0) std::perror("reply");
@@ -148,10 +180,24 @@ int Request(const std::string& folder, const std::string& command) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 3 && std::strcmp(argv[1], "serve") == 0) {
+  if (argc >= 3 && std::strcmp(argv[1], "serve") == 0) {
+    std::optional<uid_t> owner;
+    bool desktop = false;
+    for (int i = 3; i < argc; ++i) {
+      char* end = nullptr;
+      if (std::strcmp(argv[i], "--desktop") == 0) {
+        desktop = true;
+      } else if (std::strcmp(argv[i], "--owner") == 0 && i + 1 < argc && *argv[i + 1] != '\0' &&
+                 (std::strtoul(argv[i + 1], &end, 10), *end == '\0')) {
+        owner = static_cast<uid_t>(std::strtoul(argv[++i], nullptr, 10));
+      } else {
+        std::fprintf(stderr, "device_test_bed: unknown option %s (--owner takes a user id)\n", argv[i]);
+        return 2;
+      }
+    }
     // umockdev sends uevents only from within its mock environment.
     EnterMockEnvironment(argv);
-    return Serve(argv[2]);
+    return Serve(argv[2], owner, desktop);
   }
   if (argc >= 3) {
     std::string command = argv[2];
@@ -159,6 +205,7 @@ int main(int argc, char** argv) {
     return Request(argv[1], command);
   }
   std::fprintf(stderr,
-               "usage: device_test_bed serve FOLDER | device_test_bed FOLDER attach none|dongle|headset|both\n");
+               "usage: device_test_bed serve FOLDER [--owner UID] [--desktop] | device_test_bed FOLDER attach "
+               "none|dongle|headset|both\n");
   return 2;
 }

@@ -7,16 +7,16 @@
 # their "click" action, the file button with the keyboard.
 # Usage: accessibility.sh linux PATH_TO_STAGED_EXECUTABLE
 set -u
-# A session bus of its own, on which the accessibility bus is started on demand.
-if [ "${E2E_A11Y_SESSION:-}" != 1 ]; then
-  E2E_A11Y_SESSION=1 exec dbus-run-session -- bash "$0" "$@"
-fi
 . "$(dirname "$0")/lib.sh"
 e2e_setup "$1" "$2" accessibility
+# A session bus of the program's user, on which the accessibility bus is started
+# on demand; the reader's checks run as that user too, from a copy the user can reach.
+start_session_bus
+cp "$E2E_HERE/atspi_check.py" "$E2E_SCRATCH/"
 # Debian's own Python, which python3-pyatspi installs into.
-check() { /usr/bin/python3 "$E2E_HERE/atspi_check.py" "$@"; }
+check() { as_program_user /usr/bin/python3 "$E2E_SCRATCH/atspi_check.py" "$@"; }
 
-/usr/bin/python3 "$E2E_HERE/atspi_check.py" listen "$E2E_SCRATCH/events" 2>"$E2E_SCRATCH/listen.err" &
+"${E2E_AS_USER[@]}" /usr/bin/python3 "$E2E_SCRATCH/atspi_check.py" listen "$E2E_SCRATCH/events" 2>"$E2E_SCRATCH/listen.err" &
 listener=$!
 trap 'kill $listener 2>/dev/null; e2e_teardown' EXIT
 for _ in $(seq 1 100); do grep -q listening "$E2E_SCRATCH/events" 2>/dev/null && break; sleep 0.1; done

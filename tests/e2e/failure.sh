@@ -4,11 +4,24 @@
 #   error:    the burner reports "Error" on its error stream;
 #   exitcode: the burner writes nothing and ends with exit code 1;
 #   unplug:   the dongle is unplugged for good while the burner runs.
-# Usage: failure.sh linux|wine PATH_TO_STAGED_EXECUTABLE error|exitcode|unplug
+# With "sigchld_ignored" (Linux) the program is started by a parent that ignores
+# SIGCHLD, as some launchers do; the program inherits that across exec, and the
+# burner's end must still be told as it was.
+# Usage: failure.sh linux|wine PATH_TO_STAGED_EXECUTABLE error|exitcode|unplug [sigchld_ignored]
 set -u
 cause=$3
+parent=${4:-}
 . "$(dirname "$0")/lib.sh"
-e2e_setup "$1" "$2" "failure_$cause"
+e2e_setup "$1" "$2" "failure_$cause${parent:+_$parent}"
+if [ "$parent" = sigchld_ignored ]; then
+  # The parent writes its own process status just before it becomes the program,
+  # so that the scenario knows the program was started with SIGCHLD ignored.
+  parent_status="$E2E_SCRATCH/parent.status"
+  E2E_LAUNCHER=(python3 -c 'import os, shutil, signal, sys
+signal.signal(signal.SIGCHLD, signal.SIG_IGN)
+shutil.copyfile("/proc/self/status", sys.argv[1])
+os.execvp(sys.argv[2], sys.argv[2:])' "$parent_status")
+fi
 file="$E2E_FIRMWARE/HT40Q_6201_V1.0.5_20250101.ef"
 
 plug dongle
@@ -18,6 +31,11 @@ case $cause in
   *) burner hold ;;
 esac
 start_program
+if [ "$parent" = sigchld_ignored ]; then
+  # SIGCHLD (17) is bit 16 of the mask of ignored signals.
+  ignored=$(awk '/^SigIgn:/ { print $2 }' "$parent_status" 2>/dev/null)
+  [ $((0x${ignored:-0} >> 16 & 1)) -eq 1 ] || fail "the parent did not ignore SIGCHLD when it started the program (SigIgn: $ignored)"
+fi
 start_dongle_update "$file"
 
 if [ "$cause" = unplug ]; then

@@ -10,8 +10,9 @@ set -u
 . "$(dirname "$0")/lib.sh"
 e2e_setup "$1" "$2" help
 
+# The viewer runs as the program's user and writes beside itself.
 viewer="$E2E_SCRATCH/viewer"
-mkdir -p "$viewer"
+owner_dir "$viewer"
 if [ "$E2E_MODE" = wine ]; then
   cp "$E2E_TOOLS/viewer/burnPy.exe" "$viewer/"
   record="$viewer/burnPy.args"

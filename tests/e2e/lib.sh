@@ -81,8 +81,14 @@ e2e_setup() {
   rm -rf "$E2E_ARTIFACTS"
   E2E_SCRATCH=$(mktemp -d /tmp/ht40q-e2e-XXXXXX)
   trap 'e2e_teardown' EXIT
+  program_user
+  # The scratch folder is the program's user's; what the harness makes in it stays root's unless made with owner_dir.
+  owner_dir "$E2E_SCRATCH"
   E2E_INSTALL="$E2E_SCRATCH/Corvane Updater"
   cp -r "$(dirname "$staged")" "$E2E_INSTALL"
+  # The install's files stay root's, as a package's are; the stand-in burner
+  # keeps its records beside itself, so its folder is the user's.
+  owner_dir "$E2E_INSTALL"
   E2E_PROGRAM="$E2E_INSTALL/$(basename "$staged")"
   if [ "$E2E_MODE" = wine ]; then
     cp "$E2E_TOOLS/CheckPidVid.DLL" "$E2E_TOOLS/burnPy.exe" "$E2E_INSTALL/"
@@ -92,7 +98,7 @@ e2e_setup() {
   else
     cp "$E2E_TOOLS/burnPy" "$E2E_INSTALL/"
     export XDG_STATE_HOME="$E2E_SCRATCH/state" XDG_RUNTIME_DIR="$E2E_SCRATCH/runtime" GSETTINGS_BACKEND=memory
-    mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+    owner_dir "$XDG_RUNTIME_DIR" "$E2E_HOME" && chmod 700 "$XDG_RUNTIME_DIR"
     E2E_LOG="$XDG_STATE_HOME/LOG/$E2E_TITLE.log"
   fi
   rm -f "$E2E_LOG"
@@ -119,6 +125,52 @@ e2e_setup() {
   fi
 }
 
+# Who runs the program. An owner runs the updater as an ordinary user: when the
+# harness runs as root (as in CI), the Linux program runs as the unprivileged
+# test user (HT40Q_TEST_OWNER, made by scripts/owner-user.sh) through
+# tests/as_owner.sh, while the harness and the device test bed (which plays the
+# kernel and udev) stay root. E2E_PROGRAM_USER=root keeps the program root's.
+# Sets E2E_OWNER and E2E_OWNER_ID (empty when the program runs as the harness's
+# own user), E2E_HOME, the program's home, and E2E_AS_USER, the words that run a
+# command as the program's user (nothing, or an exec chain that keeps the
+# process id: a command started with them in the background is $!).
+program_user() {
+  E2E_OWNER= E2E_OWNER_ID= E2E_HOME="$E2E_SCRATCH/home" E2E_AS_USER=()
+  [ "$E2E_MODE" = linux ] && [ "$(id -u)" -eq 0 ] || return 0
+  local user=${HT40Q_TEST_OWNER:-ht40q-owner}
+  E2E_OWNER_ID=$(id -u "$user" 2>/dev/null) ||
+    fail "no user $user to run the program as (bash scripts/owner-user.sh makes it)"
+  E2E_OWNER_GROUP=$(id -g "$user")
+  [ "${E2E_PROGRAM_USER:-}" = root ] && return 0
+  E2E_OWNER=$user
+  E2E_AS_USER=(env HT40Q_TEST_OWNER="$user" "$E2E_HERE/../as_owner.sh" env HOME="$E2E_HOME")
+}
+
+# Makes folders that belong to the program's user.
+owner_dir() {
+  mkdir -p "$@" || return 1
+  [ -z "$E2E_OWNER" ] || chown "$E2E_OWNER_ID:$E2E_OWNER_GROUP" "$@"
+}
+
+# Runs a command as the program's user, with the program's home.
+as_program_user() { "${E2E_AS_USER[@]}" "$@"; }
+
+# A session bus of the program's user, which a screen reader and the program
+# share (a session bus takes no client of another user); it ends with the
+# scenario. Exports DBUS_SESSION_BUS_ADDRESS.
+start_session_bus() {
+  local address="$E2E_SCRATCH/bus.address"
+  "${E2E_AS_USER[@]}" dbus-daemon --session --nofork --print-address=3 3>"$address" >/dev/null 2>&1 &
+  E2E_BUS_PID=$!
+  for _ in $(seq 1 100); do
+    [ -s "$address" ] && break
+    sleep 0.1
+  done
+  [ -s "$address" ] || fail "no session bus could be started"
+  DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$address")
+  export DBUS_SESSION_BUS_ADDRESS
+}
+
 e2e_teardown() {
   [ -n "${E2E_PID:-}" ] && kill "$E2E_PID" 2>/dev/null
   [ -n "${E2E_TEST_BED_PID:-}" ] && kill "$E2E_TEST_BED_PID" 2>/dev/null && wait "$E2E_TEST_BED_PID"
@@ -127,12 +179,20 @@ e2e_teardown() {
     forget_emulated_usb_devices
   fi
   [ -n "${E2E_WM_PID:-}" ] && kill "$E2E_WM_PID" 2>/dev/null
+  [ -n "${E2E_BUS_PID:-}" ] && kill "$E2E_BUS_PID" 2>/dev/null
   stop_display
   rm -rf "$E2E_SCRATCH"
 }
 
+# E2E_LAUNCHER, when set, is a command (an array) the program is started
+# through: a parent that sets something up and then execs the program.
+E2E_LAUNCHER=()
 run_program() {
-  if [ "$E2E_MODE" = wine ]; then wine "$E2E_PROGRAM"; else LD_PRELOAD=libumockdev-preload.so.0 "$E2E_PROGRAM"; fi
+  if [ "$E2E_MODE" = wine ]; then
+    wine "$E2E_PROGRAM"
+  else
+    as_program_user "${E2E_LAUNCHER[@]}" env LD_PRELOAD=libumockdev-preload.so.0 "$E2E_PROGRAM"
+  fi
 }
 
 # Every Wine process runs in the test bed's mock environment: the first one of a
@@ -168,7 +228,13 @@ start_test_bed() {
     echo "$E2E_TOOLS")/device_test_bed}"
   [ -x "$E2E_TEST_BED" ] || fail "no device test bed at $E2E_TEST_BED (cmake --build --preset linux --target device_test_bed)"
   mkdir -p "$E2E_DEVICES"
-  TMPDIR="$E2E_SCRATCH" "$E2E_TEST_BED" serve "$E2E_DEVICES" >"$E2E_SCRATCH/test-bed.out" 2>&1 &
+  # On Linux the nodes get the owners and modes udev gives them: ours open to the
+  # test user through an access list (the packaged rule's uaccess), and beside
+  # them a keyboard's and a mouse's that are root's alone.
+  local options=()
+  [ "$E2E_MODE" = linux ] && options+=(--desktop)
+  [ -n "${E2E_OWNER_ID:-}" ] && options+=(--owner "$E2E_OWNER_ID")
+  TMPDIR="$E2E_SCRATCH" "$E2E_TEST_BED" serve "$E2E_DEVICES" "${options[@]}" >"$E2E_SCRATCH/test-bed.out" 2>&1 &
   E2E_TEST_BED_PID=$!
   for _ in $(seq 1 100); do
     [ -s "$E2E_DEVICES/root" ] && break

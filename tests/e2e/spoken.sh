@@ -7,19 +7,17 @@
 # progress, the result), not Orca's own wording around them.
 # Usage: spoken.sh linux PATH_TO_STAGED_EXECUTABLE
 set -u
-if [ "${E2E_A11Y_SESSION:-}" != 1 ]; then
-  E2E_A11Y_SESSION=1 exec dbus-run-session -- bash "$0" "$@"
-fi
 . "$(dirname "$0")/lib.sh"
 e2e_setup "$1" "$2" spoken
+# Orca runs as the program's user, on that user's session bus.
+start_session_bus
 
 # Orca's settings and speech stay in the scratch folder; speech goes nowhere.
-export HOME="$E2E_SCRATCH/home" SPEECHD_ADDRESS="unix_socket:$E2E_SCRATCH/no-speech-dispatcher"
-mkdir -p "$HOME"
+export HOME="$E2E_HOME" SPEECHD_ADDRESS="unix_socket:$E2E_SCRATCH/no-speech-dispatcher"
 spoken_log="$E2E_SCRATCH/orca.debug"
 # Orca writes its debug output line by line only to a terminal: it runs on one
 # that `script` keeps, flushing each line to the log as it comes.
-script -qfc "orca --replace --debug-file=/dev/stdout" "$spoken_log" >/dev/null 2>&1 </dev/null &
+"${E2E_AS_USER[@]}" script -qfc "orca --replace --debug-file=/dev/stdout" "$spoken_log" >/dev/null 2>&1 </dev/null &
 orca=$!
 # What Orca said stays beside the scenario's other artifacts.
 trap 'kill $orca 2>/dev/null; mkdir -p "$E2E_ARTIFACTS" && cp "$spoken_log" "$E2E_ARTIFACTS/"; e2e_teardown' EXIT

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/win32/process_end.h"
 #include "platform/win32/wide.h"
 
 namespace {
@@ -111,13 +112,14 @@ std::optional<ProcessEnd> Win32ProcessRunner::RunCapturingErrorStream(const Proc
                       nullptr, nullptr, &startup.StartupInfo, &process))
     return std::nullopt;
   CloseHandle(process.hThread);
-  while (WaitForSingleObject(process.hProcess, kIdlePollMs) == WAIT_TIMEOUT) DrainStream(stream.read, output);
+  DWORD waited;
+  while ((waited = WaitForSingleObject(process.hProcess, kIdlePollMs)) == WAIT_TIMEOUT)
+    DrainStream(stream.read, output);
   DrainStream(stream.read, output);
   DWORD exitCode = 0;
-  GetExitCodeProcess(process.hProcess, &exitCode);
+  const bool codeRead = GetExitCodeProcess(process.hProcess, &exitCode) != FALSE;
   CloseHandle(process.hProcess);
-  // Exception statuses (access violation, stack overflow, fail-fast, ...) all lie at 0xC0000000 and above.
-  return ProcessEnd{exitCode >= 0xC0000000u, static_cast<uint32_t>(exitCode)};
+  return EndFromWait(waited, codeRead, exitCode);
 }
 
 bool Win32ProcessRunner::KillAllBurners() {

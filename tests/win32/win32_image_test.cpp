@@ -155,6 +155,54 @@ TEST_F(Win32Images, OversizePicturesAreRefusedBeforeTheyAreDecoded) {
   }
 }
 
+// An icon holding the PNG `image` as its one picture of `side` pixels.
+std::string Icon(const std::string& image, uint8_t side) {
+  std::string icon("\0\0\1\0\1\0", 6);
+  icon += static_cast<char>(side);
+  icon += static_cast<char>(side);
+  icon += std::string("\0\0\1\0\x20\0", 6);
+  const uint32_t size = static_cast<uint32_t>(image.size());
+  const uint32_t offset = 22;
+  for (const uint32_t value : {size, offset})
+    for (int shift = 0; shift < 32; shift += 8) icon += static_cast<char>(value >> shift & 0xFF);
+  return icon + image;
+}
+
+// The bytes of a metafile drawn here: a filled rectangle on a 100 x 100 frame.
+std::string Metafile(bool enhanced, const WString& name) {
+  const auto path = reinterpret_cast<const wchar_t*>(name.c_str());
+  const HDC context = enhanced ? CreateEnhMetaFileW(nullptr, path, nullptr, nullptr) : CreateMetaFileW(path);
+  if (context == nullptr) return std::string();
+  Rectangle(context, 0, 0, 100, 100);
+  if (enhanced)
+    DeleteEnhMetaFile(CloseEnhMetaFile(context));
+  else
+    DeleteMetaFile(CloseMetaFile(context));
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream content;
+  content << file.rdbuf();
+  return content.str();
+}
+
+// A format whose header is not read here (icons, metafiles) has no size known
+// before a decoder allocates it, and is refused by both decoders.
+TEST_F(Win32Images, PicturesOfAFormatWithoutAKnownSizeAreRefused) {
+  const struct {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"png.ico", Icon(kAlphaPng, 2)},
+      {"drawing.wmf", Metafile(false, folder_.File("made.wmf"))},
+      {"drawing.emf", Metafile(true, folder_.File("made.emf"))},
+  };
+  for (const auto& c : cases) {
+    ASSERT_GT(c.bytes.size(), 22u) << c.name;
+    folder_.Write(c.name, c.bytes);
+    EXPECT_TRUE(decoder_.DecodePicture(folder_.File(c.name)).IsEmpty()) << c.name;
+    EXPECT_TRUE(decoder_.DecodeBackground(folder_.File(c.name)).IsEmpty()) << c.name;
+  }
+}
+
 // A page picture's twin drawn at twice the density is used only when it is twice
 // the picture's size; any other (here the 96 x 96 device picture in the 28 x 28
 // logo's twin's place) would be stretched, so the picture is drawn instead and

@@ -6,7 +6,27 @@
 #include <shlobj.h>
 
 #include "platform/win32/regular_file.h"
+#include "platform/win32/trusted_owner.h"
 #include "platform/win32/wide.h"
+
+namespace {
+
+// A real folder (a junction or a link would lead the line wherever whoever made
+// it chose), owned by someone the log's lines may be trusted to.
+bool IsTrustedFolder(const std::wstring& folder) {
+  const HANDLE handle = CreateFileW(folder.c_str(), READ_CONTROL | FILE_READ_ATTRIBUTES,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                    FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return false;
+  BY_HANDLE_FILE_INFORMATION info{};
+  const bool trusted = GetFileInformationByHandle(handle, &info) &&
+                       (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0 &&
+                       (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 && HasTrustedOwner(handle);
+  CloseHandle(handle);
+  return trusted;
+}
+
+}  // namespace
 
 WString Win32Files::ModulePath() {
   wchar_t buffer[260] = {};
@@ -59,23 +79,20 @@ bool Win32Files::MakeDirectory(const WString& path) {
 
 bool Win32Files::AppendLine(const WString& path, const std::string& bytes) {
   const std::wstring file = ToWide(path);
-  // A folder that is a junction or a link would lead the line wherever whoever made it chose.
   const size_t separator = file.rfind(L'\\');
-  const DWORD folder =
-      separator == std::wstring::npos ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(file.substr(0, separator).c_str());
-  if (folder == INVALID_FILE_ATTRIBUTES || (folder & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ||
-      (folder & FILE_ATTRIBUTE_DIRECTORY) == 0)
-    return false;
+  if (separator == std::wstring::npos || !IsTrustedFolder(file.substr(0, separator))) return false;
   // Append-only: every write lands at the end, also with another copy writing.
-  HANDLE handle = CreateFileW(file.c_str(), FILE_APPEND_DATA | FILE_READ_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                              nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  HANDLE handle =
+      CreateFileW(file.c_str(), FILE_APPEND_DATA | FILE_READ_DATA | READ_CONTROL, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                  nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return false;
-  // Checked by handle: a link of any kind, or a second name of another user's file, is left alone.
+  // Checked by handle: a link of any kind, a second name of another user's file,
+  // or a file another user made first in the log's place, is left alone.
   BY_HANDLE_FILE_INFORMATION info{};
   LARGE_INTEGER size{};
   const bool usable = GetFileType(handle) == FILE_TYPE_DISK && GetFileInformationByHandle(handle, &info) &&
                       (info.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) == 0 &&
-                      info.nNumberOfLinks == 1 && GetFileSizeEx(handle, &size);
+                      info.nNumberOfLinks == 1 && HasTrustedOwner(handle) && GetFileSizeEx(handle, &size);
   std::string line;
   for (char c : bytes + "\n") {
     if (c == '\n') line += '\r';

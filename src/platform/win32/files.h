@@ -17,7 +17,8 @@ class Win32Files : public Files {
   // shares: made with an access list of its own (see files.cpp).
   bool MakeDirectory(const WString& path) override;
   // Text mode: every line feed, the message's own included, is written as CR LF.
-  // Only into a file on disk with one name, not a link, in a folder that is no link.
+  // Only into a file on disk with one name, not a link, in a folder that is no
+  // link, both owned by SYSTEM, the Administrators or this user.
   bool AppendLine(const WString& path, const std::string& bytes) override;
   uint64_t FileSize(const WString& path) override;
   bool RenameOver(const WString& from, const WString& to) override;

@@ -46,13 +46,14 @@ Picture FromBitmapHandle(HBITMAP handle) {
 }
 
 // The file's bytes when a decoder may have them: a file on disk, not cut off,
-// and of a sane size where its header tells the size. Decoders allocate the
-// whole picture before they look at its size.
+// of a format whose header tells its size, and of a sane size. Decoders allocate
+// the whole picture before they look at its size, and GDI+ and OLE read formats
+// (icons, metafiles) whose size is known only once they are decoded.
 std::optional<std::string> ReadPictureFile(const WString& path, DWORD shareMode) {
   std::optional<std::string> bytes = ReadRegularFile(path, kLargestFile, shareMode);
   if (!bytes || bytes->empty()) return std::nullopt;
   const PictureHeader header = ReadPictureHeader(*bytes);
-  if (!header.whole || (header.format != PictureFormat::kUnknown && !SaneSize(header.width, header.height)))
+  if (header.format == PictureFormat::kUnknown || !header.whole || !SaneSize(header.width, header.height))
     return std::nullopt;
   return bytes;
 }

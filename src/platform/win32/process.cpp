@@ -8,48 +8,14 @@
 #include <utility>
 #include <vector>
 
+#include "platform/win32/error_stream_file.h"
+#include "platform/win32/process_end.h"
 #include "platform/win32/wide.h"
 
 namespace {
 
 // How long the reader sleeps while the program neither writes nor ends.
 constexpr DWORD kIdlePollMs = 50;
-
-// The error stream: a temporary file the system deletes once the last handle to it
-// is closed. The program writes through `write`, which it inherits; this program
-// reads through `read`, a handle of its own, so its reads never move the
-// program's write position.
-struct StreamFile {
-  HANDLE write = INVALID_HANDLE_VALUE;
-  HANDLE read = INVALID_HANDLE_VALUE;
-
-  StreamFile() {
-    wchar_t folder[MAX_PATH + 1];
-    wchar_t name[MAX_PATH + 1];
-    const DWORD length = GetTempPathW(MAX_PATH + 1, folder);
-    if (length == 0 || length > MAX_PATH || GetTempFileNameW(folder, L"bpy", 0, name) == 0) return;
-    SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
-    constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-    write = CreateFileW(name, GENERIC_WRITE, kShareAll, &inheritable, CREATE_ALWAYS,
-                        FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
-    if (write == INVALID_HANDLE_VALUE) return;
-    read = CreateFileW(name, GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING, 0, nullptr);
-  }
-  ~StreamFile() {
-    if (read != INVALID_HANDLE_VALUE) CloseHandle(read);
-    if (write != INVALID_HANDLE_VALUE) CloseHandle(write);
-  }
-  StreamFile(const StreamFile&) = delete;
-  StreamFile& operator=(const StreamFile&) = delete;
-  bool Usable() const { return write != INVALID_HANDLE_VALUE && read != INVALID_HANDLE_VALUE; }
-};
-
-// Hands on what was written since the last call; the read handle keeps its own position.
-void DrainStream(HANDLE read, const ProcessRunner::OutputSink& output) {
-  char buffer[65536];
-  DWORD n = 0;
-  while (ReadFile(read, buffer, sizeof buffer, &n, nullptr) && n > 0) output(buffer, n);
-}
 
 // The attribute list that lets the program inherit `handle` and no other handle of this program.
 class InheritOnly {
@@ -88,11 +54,9 @@ std::wstring SystemFolder() {
 
 std::optional<ProcessEnd> Win32ProcessRunner::RunCapturingErrorStream(const ProcessLaunch& launch,
                                                                       const OutputSink& output) {
-  // The error stream is a file, not a pipe: it never fills up, and it stays
-  // writable when this program ends first, so a burner left running is never broken.
-  StreamFile stream;
+  ErrorStreamFile stream;
   if (!stream.Usable()) return std::nullopt;
-  InheritOnly inherit(stream.write);
+  InheritOnly inherit(stream.WriteHandle());
   if (inherit.List() == nullptr) return std::nullopt;
 
   STARTUPINFOEXW startup{};
@@ -101,7 +65,7 @@ std::optional<ProcessEnd> Win32ProcessRunner::RunCapturingErrorStream(const Proc
   startup.StartupInfo.wShowWindow = SW_HIDE;
   startup.StartupInfo.hStdInput = nullptr;
   startup.StartupInfo.hStdOutput = nullptr;
-  startup.StartupInfo.hStdError = stream.write;
+  startup.StartupInfo.hStdError = stream.WriteHandle();
   startup.lpAttributeList = inherit.List();
   PROCESS_INFORMATION process{};
   // The program is named by its full path as well, so the command line can never select another one.
@@ -111,13 +75,13 @@ std::optional<ProcessEnd> Win32ProcessRunner::RunCapturingErrorStream(const Proc
                       nullptr, nullptr, &startup.StartupInfo, &process))
     return std::nullopt;
   CloseHandle(process.hThread);
-  while (WaitForSingleObject(process.hProcess, kIdlePollMs) == WAIT_TIMEOUT) DrainStream(stream.read, output);
-  DrainStream(stream.read, output);
+  DWORD waited;
+  while ((waited = WaitForSingleObject(process.hProcess, kIdlePollMs)) == WAIT_TIMEOUT) stream.Drain(output);
+  stream.Drain(output);
   DWORD exitCode = 0;
-  GetExitCodeProcess(process.hProcess, &exitCode);
+  const bool codeRead = GetExitCodeProcess(process.hProcess, &exitCode) != FALSE;
   CloseHandle(process.hProcess);
-  // Exception statuses (access violation, stack overflow, fail-fast, ...) all lie at 0xC0000000 and above.
-  return ProcessEnd{exitCode >= 0xC0000000u, static_cast<uint32_t>(exitCode)};
+  return EndFromWait(waited, codeRead, exitCode);
 }
 
 bool Win32ProcessRunner::KillAllBurners() {

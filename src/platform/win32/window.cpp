@@ -229,7 +229,10 @@ WString Win32WindowHost::OpenFileDialog(const FileDialogOptions& options) {
   dialog.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
   dialog.lpstrDefExt = extension.c_str();
   // The current directory stays the program's: the button captions find their font through it.
-  dialog.Flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_EXPLORER | OFN_NOCHANGEDIR;
+  // A name typed wrong is refused by the dialog, where the owner can mend it,
+  // not when the update has begun.
+  dialog.Flags =
+      OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_EXPLORER | OFN_NOCHANGEDIR | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST;
   if (!GetOpenFileNameW(&dialog)) return WString();
   return FromWide(file);
 }

@@ -24,8 +24,9 @@ windows=$(awk -v w="$width" -v h="$height" 'NR > 2 && $3 == "image" && $4 == w &
 text=$(pdftotext -layout "$pdf" -) || { echo "FAIL: pdftotext could not read $pdf" >&2; exit 1; }
 # The text in reading order with every run of white space as one space, so
 # that a sentence or a log line wrapped across lines still reads as one, and
-# typographic apostrophes as typed ones.
-flat=$(pdftotext "$pdf" - | tr -s '[:space:]' ' ' | sed "s/’/'/g")
+# typographic apostrophes as typed ones. Page numbers are left out: a page's
+# number would stand in the middle of a sentence that runs on to the next page.
+flat=$(pdftotext "$pdf" - | tr -d '\f' | grep -vxE '[0-9]+' | tr -s '[:space:]' ' ' | sed "s/’/'/g")
 title=$(pdftotext -f 1 -l 1 "$pdf" -)
 grep -qF "Version $version" <<<"$title" || problem "the title page does not show version $version: $title"
 while read -r heading; do
@@ -96,6 +97,7 @@ done <<'CAUSES'
 The burner reported an error.|UpdateFall: OnTimer-TIMER_TYPE_DONGLE-Error(3-99)
 The burner stopped with an error (exit code N).|UpdateFall: RunBurnerWorker - burnPy exit code N
 The burner stopped before it finished.|UpdateFall: RunBurnerWorker - burnPy ended abnormally
+The updater could not tell whether the burner finished. Try the update again.|UpdateFall: RunBurnerWorker - the burner's end could not be read
 The burner could not be started. Put burnPy beside the updater.|UpdateFall: RunBurnerWorker - burnPy could not be started
 The dongle was unplugged during the update.|UpdateFall: OnCheckPVID - DevDongle
 The headset was switched off or went out of reach during the update.|UpdateFall: OnCheckPVID - DevHeadset

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -40,12 +41,13 @@ class FakeProcessRunner : public ProcessRunner {
     std::lock_guard<std::mutex> lock(mutex_);
     return launches_;
   }
-  int Kills() const { return kills_; }
+  int Kills() const { return kills_.load(); }
 
  private:
   std::mutex mutex_;
   Behaviour behaviour_;
   bool killSucceeds_ = true;
   std::vector<ProcessLaunch> launches_;
-  int kills_ = 0;
+  // Read by tests from threads of their own while the program kills.
+  std::atomic<int> kills_{0};
 };

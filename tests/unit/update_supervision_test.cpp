@@ -405,11 +405,15 @@ TEST_F(UpdateSupervision, ClosedDuringAnUpdateTheProgramFollowsTheBurnerAndLogsI
         [&](CNuvexDlg& dialog) {
           if (c.end != End::kByItself) fake_.clock.Advance(181000);
           // The burner ends (or not) from another thread, while the program waits for it.
+          const std::string waitingLine = "STEP CloseDuringUpdate - waiting for burnPy to end";
+          const size_t waitsBefore = LogCount(waitingLine);
           std::thread burner([&] {
-            if (c.end != End::kByItself) {
-              for (int i = 0; i < 10000 && fake_.processes.Kills() == killsBefore; ++i)
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            }
+            // Not before the program waits for it (or has killed it).
+            const auto waiting = [&] {
+              return c.end == End::kByItself ? LogCount(waitingLine) > waitsBefore
+                                             : fake_.processes.Kills() != killsBefore;
+            };
+            for (int i = 0; i < 10000 && !waiting(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
             if (c.end == End::kNeverAfterTheKill) {
               fake_.clock.Advance(61000);
               return;

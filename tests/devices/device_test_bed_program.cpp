@@ -104,13 +104,14 @@ int Serve(const std::string& folder, std::optional<uid_t> owner, bool desktop) {
   {
     DeviceTestBed bed;
     std::map<std::string, std::string> attached;
-    for (const Other& other : kOthers) {
-      if (!desktop) break;
-      DeviceTestBed::Device device{other.vendorId, other.productId, CollectionDescriptor(0x0001, other.usage), {}};
-      device.manufacturer = other.manufacturer;
-      device.product = other.product;
-      device.nodeMode = kHidrawMode;
-      bed.Plug(device);
+    if (desktop) {
+      for (const Other& other : kOthers) {
+        DeviceTestBed::Device device{other.vendorId, other.productId, CollectionDescriptor(0x0001, other.usage), {}};
+        device.manufacturer = other.manufacturer;
+        device.product = other.product;
+        device.nodeMode = kHidrawMode;
+        bed.Plug(device);
+      }
     }
     std::ofstream(folder + "/root.new") << bed.RootDir() << "\n";
     std::rename((folder + "/root.new").c_str(), (folder + "/root").c_str());

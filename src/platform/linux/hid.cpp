@@ -14,7 +14,8 @@ namespace {
 // hidapi keeps its last error in one pointer for the whole process, which every
 // failed open frees and replaces: two polls opening nodes that refuse them at
 // the same moment (an owner's keyboard and mouse do) would free it twice. Every
-// hidapi call of the process is made under this one lock.
+// hidapi call of the process is made under this one lock; it also guards the
+// collections listed last.
 std::mutex& HidapiLock() {
   static std::mutex lock;
   return lock;
@@ -75,8 +76,7 @@ LinuxHid::~LinuxHid() {
 std::vector<WString> LinuxHid::EnumerateCollections() {
   std::vector<WString> paths;
   std::map<std::string, int> collectionsOfNode;
-  std::lock_guard<std::mutex> lock(mutex_);
-  std::lock_guard<std::mutex> hidapi(HidapiLock());
+  std::lock_guard<std::mutex> lock(HidapiLock());
   enumerated_.clear();
   hid_device_info* list = hid_enumerate(0, 0);
   for (hid_device_info* info = list; info != nullptr; info = info->next) {
@@ -94,19 +94,16 @@ std::vector<WString> LinuxHid::EnumerateCollections() {
 
 HidOpenResult LinuxHid::Open(const WString& path, Access access) {
   Collection collection;
+  hid_device* device = nullptr;
   {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<std::mutex> lock(HidapiLock());
     const auto found = enumerated_.find(path);
     if (found == enumerated_.end()) return {};
     collection = found->second;
+    if (access == Access::kReadWrite) device = hid_open_path(collection.node.c_str());
   }
   const std::string& node = collection.node;
   if (access == Access::kReadWrite) {
-    hid_device* device = nullptr;
-    {
-      std::lock_guard<std::mutex> lock(HidapiLock());
-      device = hid_open_path(node.c_str());
-    }
     if (device == nullptr) return {nullptr, WhyNotOpened(node)};
     return {std::make_unique<LinuxHidDevice>(device, collection.attributes), HidOpenStatus::kOpened};
   }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <map>
-#include <mutex>
 #include <string>
 
 #include "platform/hid.h"
@@ -23,6 +22,6 @@ class LinuxHid : public Hid {
     std::string node;
     HidAttributes attributes;
   };
-  std::mutex mutex_;
+  // Guarded by the lock every hidapi call of the process is made under.
   std::map<WString, Collection> enumerated_;
 };

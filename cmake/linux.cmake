@@ -49,7 +49,7 @@ if(UPDATER_SANITIZE AND NOT UPDATER_GUI)
   # Bad skins (missing, extreme numbers, pictures too large) against the real program.
   add_test(NAME sanitized_bad_skins COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/sanitized_bad_skins.sh
                                             $<TARGET_FILE:HT40QUpdater>)
-  set_tests_properties(sanitized_bad_skins PROPERTIES TIMEOUT 600 RUN_SERIAL TRUE)
+  set_tests_properties(sanitized_bad_skins PROPERTIES TIMEOUT 600)
   # The real device paths under the sanitizers too: threads racing into hidapi show here first.
   include(cmake/devices.cmake)
 endif()
@@ -78,16 +78,16 @@ if(UPDATER_GUI)
   target_link_libraries(click_probe PRIVATE updater_linux)
   set_target_properties(click_probe PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/test-tools)
   add_test(NAME e2e_linux_clicks COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/clicks.sh $<TARGET_FILE:click_probe>)
-  set_tests_properties(e2e_linux_clicks PROPERTIES TIMEOUT 60 RUN_SERIAL TRUE)
+  set_tests_properties(e2e_linux_clicks PROPERTIES TIMEOUT 60)
   # Without a display the program says why on its error stream.
   add_test(NAME e2e_linux_no_display COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/no_display.sh ${STAGE_DIR}/HT40QUpdater)
   # What a screen reader finds over AT-SPI on each page (python3-pyatspi, a session bus of its own).
   add_test(NAME e2e_linux_accessibility COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/accessibility.sh linux
                                                 ${STAGE_DIR}/HT40QUpdater)
-  set_tests_properties(e2e_linux_accessibility PROPERTIES TIMEOUT 180 RUN_SERIAL TRUE)
+  set_tests_properties(e2e_linux_accessibility PROPERTIES TIMEOUT 180)
   # What the real Orca says through a whole update done by keyboard (its debug log).
   add_test(NAME e2e_linux_spoken COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/spoken.sh linux ${STAGE_DIR}/HT40QUpdater)
-  set_tests_properties(e2e_linux_spoken PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE)
+  set_tests_properties(e2e_linux_spoken PROPERTIES TIMEOUT 300)
 endif()
 
 # Every C++ source keeps the project's format.
@@ -103,7 +103,7 @@ if(RUN_CLANG_TIDY AND UPDATER_GUI AND NOT UPDATER_SANITIZE AND NOT UPDATER_TSAN 
   file(GLOB TIDY_SOURCES CONFIGURE_DEPENDS src/app/*.cpp src/device/*.cpp src/update/*.cpp src/mainwnd/*.cpp
        src/skin/*.cpp src/controls/*.cpp src/platform/*.cpp src/platform/linux/*.cpp)
   add_test(NAME clang_tidy_check COMMAND ${RUN_CLANG_TIDY} -quiet -p ${CMAKE_BINARY_DIR} -j 2 ${TIDY_SOURCES})
-  set_tests_properties(clang_tidy_check PROPERTIES TIMEOUT 1200)
+  set_tests_properties(clang_tidy_check PROPERTIES TIMEOUT 1200 PROCESSORS 2)
 endif()
 
 # The default skin's generator (tools/skin/generate.sh runs it into skins/), and

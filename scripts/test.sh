@@ -7,6 +7,7 @@
 set -uo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh || exit 1
+installed=$SECONDS
 # The updater and the device tests run as an unprivileged user, as an owner runs
 # the updater; the passages granted it to reach the clone are taken back at the end.
 owner_passages=$(bash scripts/owner-user.sh) || exit 1
@@ -19,34 +20,44 @@ take_back_passages() {
 trap take_back_passages EXIT
 
 export WINEDEBUG=-all
-# Each run owns a Wine prefix: two programs in one prefix share the single-copy
-# mutex, so a demo or another run in the same prefix would end this run's
-# scenarios at once. The run's prefix is a copy of a prepared one, kept between
-# runs, so that no scenario waits for Wine to make a prefix.
+# The run's Wine prefixes are copies of a prepared one, kept between runs, so
+# that no test waits for Wine to make a prefix: one that the backend tests
+# share, and one that each end-to-end scenario copies into a prefix of its own
+# (tests/e2e/lib.sh), never run in itself. Neither is the prepared one, which a
+# demo or another run may use.
 prepared_prefix="${WINEPREFIX:-$HOME/.wine-ht40q-tests}"
 if [ ! -f "$prepared_prefix/system.reg" ]; then
   WINEPREFIX="$prepared_prefix" wineboot -i >/dev/null 2>&1
   WINEPREFIX="$prepared_prefix" wineserver -w
 fi
-run_prefix=$(mktemp -d /tmp/ht40q-wine-XXXXXX)
-cp -a "$prepared_prefix/." "$run_prefix/"
-# The scale scenario uses a prefix of its own beside the run's (E2E_WINEPREFIX-scale).
-mkdir "$run_prefix-scale" && cp -a "$prepared_prefix/." "$run_prefix-scale/"
-trap 'for p in "$run_prefix" "$run_prefix-scale"; do WINEPREFIX="$p" wineserver -k 2>/dev/null; rm -rf "$p"; done; take_back_passages' EXIT
-export WINEPREFIX="$run_prefix"
-export E2E_WINEPREFIX="$WINEPREFIX"
+run_prefixes=$(mktemp -d /tmp/ht40q-wine-XXXXXX)
+for copy in backend scenarios; do
+  mkdir "$run_prefixes/$copy" && cp -a "$prepared_prefix/." "$run_prefixes/$copy/"
+done
+trap 'WINEPREFIX="$run_prefixes/backend" wineserver -k 2>/dev/null; rm -rf "$run_prefixes"; take_back_passages' EXIT
+export WINEPREFIX="$run_prefixes/backend"
+export E2E_WINEPREFIX="$run_prefixes/scenarios"
 
+# Tests run side by side: the scenarios mostly wait on what a window shows, and
+# each is a world of its own. Tests that keep both cores busy say so to CTest
+# (PROCESSORS), which then runs fewer beside them.
+jobs=$(($(nproc) * 3))
+prepared=$SECONDS
 passed=0
 failed=0
 skipped=0
 skipped_names=
+times=
 for preset in linux linux-asan linux-tsan windows fuzz; do
   echo "=== $preset: build"
+  start=$SECONDS
   if ! { cmake --preset "$preset" >/dev/null && cmake --build --preset "$preset"; }; then
     echo "=== $preset: BUILD FAILED"
     failed=$((failed + 1))
+    times+="  $preset: build failed after $((SECONDS - start)) s"$'\n'
     continue
   fi
+  built=$SECONDS
   echo "=== $preset: test"
   log="build/$preset/ctest.log"
   if [ "$preset" = windows ]; then
@@ -64,12 +75,14 @@ for preset in linux linux-asan linux-tsan windows fuzz; do
     # spares each test the server's start and stop.
     wineserver -p10 && wine cmd /c exit >/dev/null 2>&1
   fi
-  ctest --preset "$preset" --no-tests=error 2>&1 | tee "$log"
+  # The fuzzers run for a fixed time each: one per core, so that each does the work it does alone.
+  ctest --preset "$preset" --no-tests=error --parallel "$([ "$preset" = fuzz ] && nproc || echo "$jobs")" 2>&1 | tee "$log"
   status=${PIPESTATUS[0]}
   if [ "$preset" = windows ]; then
     kill "$xvfb" 2>/dev/null
     unset DISPLAY
   fi
+  times+="  $preset: build $((built - start)) s, tests $((SECONDS - built)) s"$'\n'
   # A test's line ends in its status and time: "Passed", "***Skipped", or a failure.
   all=$(grep -cE '^ *[0-9]+/[0-9]+ Test +#[0-9]+: ' "$log")
   p=$(grep -cE '^ *[0-9]+/[0-9]+ Test +#[0-9]+: .* Passed +[0-9.]+ sec$' "$log")
@@ -89,5 +102,8 @@ for preset in linux linux-asan linux-tsan windows fuzz; do
 done
 
 printf '%s' "$skipped_names"
+# Where the time went, so that a slowdown is seen the day it lands.
+echo "seconds: installs $installed, test user and Wine prefixes $((prepared - installed)), then per preset:"
+printf '%s' "$times"
 echo "$passed passed, $failed failed, $skipped skipped"
 [ "$failed" -eq 0 ] && [ "$passed" -gt 0 ]

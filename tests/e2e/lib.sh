@@ -1,6 +1,21 @@
 # Shared helpers of the end-to-end scripts: a private X display, an owner's
 # install in a scratch folder, and waits on what can be seen (windows, log lines).
 
+# Each scenario is a world of its own, so that scenarios run side by side: its
+# own X display (start_display), scratch folder, state and runtime folders,
+# device test bed and Wine prefix (e2e_setup), and its own network namespace,
+# which holds the abstract sockets: the single-copy lock's is otherwise one
+# for all of a user's programs on the machine. Root makes the namespace
+# plainly; another user inside a user namespace that maps the user to itself.
+if [ -z "${E2E_OWN_NETWORK:-}" ]; then
+  export E2E_OWN_NETWORK=1
+  if [ "$(id -u)" -eq 0 ]; then
+    exec unshare --net -- bash "$0" "$@"
+  else
+    exec unshare --net --map-current-user -- bash "$0" "$@"
+  fi
+fi
+
 E2E_TITLE="Corvane HT40Q Xbox Headset Updater_Config"
 
 fail() {
@@ -93,7 +108,10 @@ e2e_setup() {
   if [ "$E2E_MODE" = wine ]; then
     cp "$E2E_TOOLS/CheckPidVid.DLL" "$E2E_TOOLS/burnPy.exe" "$E2E_INSTALL/"
     export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-    export WINEPREFIX="${E2E_WINEPREFIX:-$HOME/.wine-ht40q-tests}"
+    # A prefix is one Windows session: its wineserver holds the single-copy
+    # mutex, its C:\LOG the log, its registry the USB devices it has listed.
+    export WINEPREFIX="$E2E_SCRATCH/prefix"
+    copy_wine_prefix "${E2E_WINEPREFIX:-$HOME/.wine-ht40q-tests}" "$WINEPREFIX"
     E2E_LOG="$WINEPREFIX/drive_c/LOG/$E2E_TITLE.log"
   else
     cp "$E2E_TOOLS/burnPy" "$E2E_INSTALL/"
@@ -174,10 +192,7 @@ start_session_bus() {
 e2e_teardown() {
   [ -n "${E2E_PID:-}" ] && kill "$E2E_PID" 2>/dev/null
   [ -n "${E2E_TEST_BED_PID:-}" ] && kill "$E2E_TEST_BED_PID" 2>/dev/null && wait "$E2E_TEST_BED_PID"
-  if [ "${E2E_MODE:-}" = wine ]; then
-    wineserver -k 2>/dev/null
-    forget_emulated_usb_devices
-  fi
+  [ "${E2E_MODE:-}" = wine ] && wineserver -k 2>/dev/null
   [ -n "${E2E_WM_PID:-}" ] && kill "$E2E_WM_PID" 2>/dev/null
   [ -n "${E2E_BUS_PID:-}" ] && kill "$E2E_BUS_PID" 2>/dev/null
   stop_display
@@ -193,6 +208,22 @@ run_program() {
   else
     as_program_user "${E2E_LAUNCHER[@]}" env LD_PRELOAD=libumockdev-preload.so.0 "$E2E_PROGRAM"
   fi
+}
+
+# Makes the scenario's Wine prefix TO from the prepared prefix FROM (none yet:
+# the scenario's first Wine process makes a new one). The system folders, most
+# of a prefix's size, are linked rather than copied where both lie on one file
+# system: Wine only reads them once a prefix is made by the same Wine.
+copy_wine_prefix() {
+  local from=$1 to=$2 shared=(drive_c/windows/system32 drive_c/windows/syswow64) folder
+  [ -f "$from/system.reg" ] || return 0
+  mkdir -p "$to"
+  tar -C "$from" "${shared[@]/#/--exclude=./}" -cf - . | tar -C "$to" -xf - || fail "the Wine prefix $from could not be copied"
+  for folder in "${shared[@]}"; do
+    [ -d "$from/$folder" ] || continue
+    cp -al "$from/$folder" "$to/$folder" 2>/dev/null || cp -a "$from/$folder" "$to/$folder" ||
+      fail "the Wine prefix's $folder could not be copied"
+  done
 }
 
 # Every Wine process runs in the test bed's mock environment: the first one of a

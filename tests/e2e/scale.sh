@@ -8,8 +8,6 @@
 # Usage: scale.sh linux|wine PATH_TO_STAGED_EXECUTABLE
 set -u
 . "$(dirname "$0")/lib.sh"
-# A prefix of its own: the other scenarios keep theirs at 96 DPI whatever becomes of this run.
-[ "$1" = wine ] && export E2E_WINEPREFIX="${E2E_WINEPREFIX:-$HOME/.wine-ht40q-tests}-scale"
 e2e_setup "$1" "$2" scale
 
 if [ "$E2E_MODE" = wine ]; then

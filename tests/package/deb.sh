@@ -9,10 +9,12 @@
 # program, whose window the desktop ties to its menu entry. The package is
 # unpacked rather than installed, so that the test leaves the machine's packages
 # alone.
-# Usage: deb.sh STAGE_DIR VERSION
+# Usage: deb.sh STAGE_DIR VERSION PACKAGE_DIR
+# (PACKAGE_DIR holds the build's package, made by its release_package target)
 set -u
 stage=$(cd "$1" && pwd)
 version=$2
+packages=$(cd "$3" && pwd)
 root=$(cd "$(dirname "$0")/../.." && pwd)
 . "$root/tests/e2e/lib.sh"
 e2e_setup linux "$stage/HT40QUpdater" package_deb
@@ -21,13 +23,13 @@ package=ht40q-updater
 id=com.corvane.HT40QUpdater
 make_deb() { bash "$root/packaging/linux/make-deb.sh" "$@" | tail -n 1; }
 
-# Built twice, the second time from a copy with new file times and another umask.
-deb=$(make_deb "$stage" "$E2E_SCRATCH/first" "$version") || fail "the package could not be built"
+# The build's package, and the same built again from a copy with new file times and another umask.
+deb="$packages/${package}_${version}_amd64.deb"
+[ -f "$deb" ] || fail "the build made no $(basename "$deb"): $(ls "$packages")"
 cp -r "$stage" "$E2E_SCRATCH/stage-copy"
 again=$( (umask 077 && make_deb "$E2E_SCRATCH/stage-copy" "$E2E_SCRATCH/second" "$version")) ||
   fail "the package could not be built a second time"
 cmp "$deb" "$again" || fail "two builds of the package differ"
-[ "$(basename "$deb")" = "${package}_${version}_amd64.deb" ] || fail "the package is named $(basename "$deb")"
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "the package's version is $(dpkg-deb -f "$deb" Version)"
 
 # Every tag lintian shows, also the pedantic ones, is a fault unless the package

@@ -5,17 +5,16 @@
 # there too, the folders become the package's links and the burner moves to
 # /usr/local/lib/ht40q-updater/; removal keeps the owner's burner, and once the
 # owner has taken it away, purge leaves nothing behind.
-# Usage: deb_install.sh STAGE_DIR VERSION
+# Usage: deb_install.sh VERSION PACKAGE_DIR
+# (PACKAGE_DIR holds the build's package, made by its release_package target)
 set -u
-stage=$(cd "$1" && pwd)
-version=$2
-root=$(cd "$(dirname "$0")/../.." && pwd)
+version=$1
 scratch=$(mktemp -d /tmp/ht40q-deb-install-XXXXXX)
 trap 'rm -rf "$scratch"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 package=ht40q-updater
-deb=$(bash "$root/packaging/linux/make-deb.sh" "$stage" "$scratch/new" "$version" | tail -n 1) ||
-  fail "the package could not be built"
+deb="$2/${package}_${version}_amd64.deb"
+[ -f "$deb" ] || fail "the build made no package $deb"
 
 # The earlier release's layout, as far as it matters here.
 old="$scratch/old"

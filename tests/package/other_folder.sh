@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # One commit builds the same release packages in any folder: the clone's files
 # are copied into a folder of another name and depth, built there with the same
-# preset, and every package file made there must equal this build's own.
+# preset, and every package file made there must equal this build's own (made
+# by its release_package target).
 # Usage: other_folder.sh PRESET BUILD_DIR
 set -u
 preset=$1
@@ -21,7 +22,6 @@ git -C "$root" ls-files -z --cached --others --exclude-standard |
   tar -C "$root" --null --ignore-failed-read -T - -cf - | tar -C "$copy" -xf - ||
   fail "the clone could not be copied"
 
-cmake --build "$build" --target release_package >/dev/null || fail "the packages could not be built here"
 (cd "$copy" && cmake --preset "$preset" >/dev/null && cmake --build --preset "$preset" --target release_package >/dev/null) ||
   fail "the packages could not be built in $copy"
 

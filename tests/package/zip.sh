@@ -7,11 +7,13 @@
 # debug information in the zip beside it; and, unpacked into a scratch folder,
 # it runs one update to the success page under Wine with the stand-in presence
 # library and burner.
-# Usage: zip.sh STAGE_DIR VERSION PROGRAM_DEBUG_FILE
+# Usage: zip.sh STAGE_DIR VERSION PROGRAM_DEBUG_FILE PACKAGE_DIR
+# (PACKAGE_DIR holds the build's zips, made by its release_package target)
 set -u
 stage=$(cd "$1" && pwd)
 version=$2
 debug_file=$3
+packages=$(cd "$4" && pwd)
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(cd "$stage/.." && pwd)
 scratch=$(mktemp -d /tmp/ht40q-zip-XXXXXX)
@@ -19,17 +21,17 @@ trap 'rm -rf "$scratch"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 make_zip() { bash "$root/packaging/windows/make-zip.sh" "$@" | tail -n 1; }
 
-# Built twice, the second time from a copy with new file times and another umask.
-zip=$(make_zip "$stage" "$scratch/first" "$version" "$debug_file") || fail "the zip could not be built"
+# The build's zips, and the same built again from a copy with new file times and another umask.
+folder="HT40QUpdater-$version-windows"
+zip="$packages/$folder.zip"
+[ -f "$zip" ] && [ -f "$packages/$folder-debug.zip" ] || fail "the build made no $folder.zip and debug zip: $(ls "$packages")"
 cp -r "$stage" "$scratch/stage-copy"
 mkdir "$scratch/debug-copy" && cp "$debug_file" "$scratch/debug-copy/"
 again=$( (umask 077 && make_zip "$scratch/stage-copy" "$scratch/second" "$version" "$scratch/debug-copy/$(basename "$debug_file")")) ||
   fail "the zip could not be built again"
 cmp "$zip" "$again" || fail "two builds of the zip differ"
-folder="HT40QUpdater-$version-windows"
-cmp "$scratch/first/$folder-debug.zip" "$scratch/second/$folder-debug.zip" || fail "two builds of the debug zip differ"
+cmp "$packages/$folder-debug.zip" "$scratch/second/$folder-debug.zip" || fail "two builds of the debug zip differ"
 
-[ "$(basename "$zip")" = "$folder.zip" ] || fail "the zip is named $(basename "$zip")"
 unzip -q "$zip" -d "$scratch/unpacked" || fail "the zip could not be unpacked"
 [ "$(ls "$scratch/unpacked")" = "$folder" ] || fail "the zip does not hold one folder $folder: $(ls "$scratch/unpacked")"
 install="$scratch/unpacked/$folder"
@@ -38,7 +40,7 @@ for file in HT40QUpdater.exe CheckPidVid.DLL Help/Help.pdf README.txt skins/skin
   [ -f "$install/$file" ] || fail "the zip holds no $folder/$file"
 done
 [ ! -e "$install/burnPy.exe" ] || fail "the zip holds a burner"
-unzip -q "$scratch/first/$folder-debug.zip" -d "$scratch/debug" || fail "the debug zip could not be unpacked"
+unzip -q "$packages/$folder-debug.zip" -d "$scratch/debug" || fail "the debug zip could not be unpacked"
 # A path of the builder's machine in a shipped file would make another folder
 # build other bytes: written out, or made into a symbol name (every character
 # but letters and digits an underscore, as dlltool names an import library's).

@@ -2,6 +2,8 @@
 # with the stand-ins of tools/. One CTest test per scenario; MODE is linux or wine.
 # On Linux the program runs as an unprivileged user (tests/e2e/lib.sh), but in
 # the dongle's update, which keeps it root's: an owner may start it with sudo.
+# A test's COST is about its seconds: a build tree that CTest has not yet timed
+# starts the long tests first, so that they run beside the short ones, not after.
 function(add_e2e_scenarios mode program timeout)
   set(scenarios "start_stop" "update dongle" "update headset" "update both" "failure error" "failure exitcode")
   # A parent that ignores SIGCHLD hands that on to the program it starts; Windows
@@ -16,7 +18,7 @@ function(add_e2e_scenarios mode program timeout)
     list(POP_FRONT words script)
     string(REPLACE " " "_" name "${scenario}")
     add_test(NAME e2e_${mode}_${name} COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/${script}.sh ${mode} ${program} ${words})
-    set_tests_properties(e2e_${mode}_${name} PROPERTIES TIMEOUT ${timeout})
+    set_tests_properties(e2e_${mode}_${name} PROPERTIES TIMEOUT ${timeout} COST 30)
   endforeach()
   if(mode STREQUAL "linux")
     set_tests_properties(e2e_linux_update_dongle PROPERTIES ENVIRONMENT E2E_PROGRAM_USER=root)

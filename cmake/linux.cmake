@@ -49,7 +49,7 @@ if(UPDATER_SANITIZE AND NOT UPDATER_GUI)
   # Bad skins (missing, extreme numbers, pictures too large) against the real program.
   add_test(NAME sanitized_bad_skins COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/sanitized_bad_skins.sh
                                             $<TARGET_FILE:HT40QUpdater>)
-  set_tests_properties(sanitized_bad_skins PROPERTIES TIMEOUT 600)
+  set_tests_properties(sanitized_bad_skins PROPERTIES TIMEOUT 600 COST 50)
   # The real device paths under the sanitizers too: threads racing into hidapi show here first.
   include(cmake/devices.cmake)
 endif()
@@ -84,10 +84,10 @@ if(UPDATER_GUI)
   # What a screen reader finds over AT-SPI on each page (python3-pyatspi, a session bus of its own).
   add_test(NAME e2e_linux_accessibility COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/accessibility.sh linux
                                                 ${STAGE_DIR}/HT40QUpdater)
-  set_tests_properties(e2e_linux_accessibility PROPERTIES TIMEOUT 180)
+  set_tests_properties(e2e_linux_accessibility PROPERTIES TIMEOUT 180 COST 30)
   # What the real Orca says through a whole update done by keyboard (its debug log).
   add_test(NAME e2e_linux_spoken COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/spoken.sh linux ${STAGE_DIR}/HT40QUpdater)
-  set_tests_properties(e2e_linux_spoken PROPERTIES TIMEOUT 300)
+  set_tests_properties(e2e_linux_spoken PROPERTIES TIMEOUT 300 COST 40)
 endif()
 
 # Every C++ source keeps the project's format.
@@ -103,7 +103,7 @@ if(RUN_CLANG_TIDY AND UPDATER_GUI AND NOT UPDATER_SANITIZE AND NOT UPDATER_TSAN 
   file(GLOB TIDY_SOURCES CONFIGURE_DEPENDS src/app/*.cpp src/device/*.cpp src/update/*.cpp src/mainwnd/*.cpp
        src/skin/*.cpp src/controls/*.cpp src/platform/*.cpp src/platform/linux/*.cpp)
   add_test(NAME clang_tidy_check COMMAND ${RUN_CLANG_TIDY} -quiet -p ${CMAKE_BINARY_DIR} -j 2 ${TIDY_SOURCES})
-  set_tests_properties(clang_tidy_check PROPERTIES TIMEOUT 1200 PROCESSORS 2)
+  set_tests_properties(clang_tidy_check PROPERTIES TIMEOUT 1200 PROCESSORS 2 COST 60)
 endif()
 
 # The default skin's generator (tools/skin/generate.sh runs it into skins/), and

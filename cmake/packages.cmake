@@ -17,18 +17,18 @@ add_dependencies(release_package HT40QUpdater CheckPidVid stage_files help_docum
 
 # The packages are built once, into packages/ of the build, for the tests that read them.
 add_test(NAME package_build COMMAND ${CMAKE_COMMAND} --build ${CMAKE_BINARY_DIR} --target release_package)
-set_tests_properties(package_build PROPERTIES TIMEOUT 300 FIXTURES_SETUP release_packages)
+set_tests_properties(package_build PROPERTIES TIMEOUT 300 FIXTURES_SETUP release_packages COST 100)
 
 add_test(NAME package_${PACKAGE_TEST}
   COMMAND bash ${CMAKE_SOURCE_DIR}/tests/package/${PACKAGE_TEST}.sh ${STAGE_DIR} ${PROJECT_VERSION} ${PACKAGE_EXTRA}
           ${PACKAGE_DIR})
-set_tests_properties(package_${PACKAGE_TEST} PROPERTIES TIMEOUT 300 FIXTURES_REQUIRED release_packages)
+set_tests_properties(package_${PACKAGE_TEST} PROPERTIES TIMEOUT 300 FIXTURES_REQUIRED release_packages COST 50)
 # A second build of the program from a copy of the clone: slow, but the only
 # proof that no path of the builder's folder reaches the package.
 add_test(NAME package_${PACKAGE_TEST}_other_folder
   COMMAND bash ${CMAKE_SOURCE_DIR}/tests/package/other_folder.sh $<IF:$<BOOL:${WIN32}>,windows,linux> ${CMAKE_BINARY_DIR})
 set_tests_properties(package_${PACKAGE_TEST}_other_folder PROPERTIES TIMEOUT 1800 PROCESSORS 2
-                     FIXTURES_REQUIRED release_packages)
+                     FIXTURES_REQUIRED release_packages COST 80)
 if(WIN32)
   add_test(NAME package_zip_signing
     COMMAND bash ${CMAKE_SOURCE_DIR}/tests/package/signing.sh ${STAGE_DIR} ${PROJECT_VERSION} ${PROGRAM_DEBUG_FILE})

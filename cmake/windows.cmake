@@ -92,14 +92,14 @@ target_link_options(uia_tree_client PRIVATE -municode)
 target_link_libraries(uia_tree_client PRIVATE ${UIA_CLIENT_IMPORT} ole32 oleaut32)
 set_target_properties(uia_tree_client PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/test-tools)
 add_test(NAME e2e_wine_uia_tree COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/uia_tree.sh wine ${STAGE_DIR}/HT40QUpdater.exe)
-set_tests_properties(e2e_wine_uia_tree PROPERTIES TIMEOUT 180)
+set_tests_properties(e2e_wine_uia_tree PROPERTIES TIMEOUT 180 COST 40)
 
 # Libraries named like system ones, planted beside the program, are never loaded.
 add_library(planted_dll SHARED tools/planted_dll/planted_dll.cpp)
 set_target_properties(planted_dll PROPERTIES PREFIX "" OUTPUT_NAME planted RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/test-tools)
 add_test(NAME e2e_wine_planted_dlls COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/planted_dlls.sh wine
                                             ${STAGE_DIR}/HT40QUpdater.exe)
-set_tests_properties(e2e_wine_planted_dlls PROPERTIES TIMEOUT 180)
+set_tests_properties(e2e_wine_planted_dlls PROPERTIES TIMEOUT 180 COST 20)
 
 # Our presence library, staged beside the executable as CheckPidVid.DLL; the
 # .def file exports CheckUsbPidVid undecorated.
@@ -122,7 +122,7 @@ target_link_libraries(presence_check PRIVATE updater_win32)
 set_target_properties(presence_check PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/test-tools)
 add_test(NAME e2e_wine_presence_library COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/presence_library.sh wine
                                                 ${STAGE_DIR}/HT40QUpdater.exe)
-set_tests_properties(e2e_wine_presence_library PROPERTIES TIMEOUT 180)
+set_tests_properties(e2e_wine_presence_library PROPERTIES TIMEOUT 180 COST 20)
 
 # The Windows drawing path (GDI+ text, the decoders, the first main page), timed by
 # hand under Wine: wine build/windows/win32_drawing_benchmarks.exe. Never run by the tests.

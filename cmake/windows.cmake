@@ -69,6 +69,7 @@ file(GLOB FAKE_SOURCES CONFIGURE_DEPENDS src/platform/fake/*.cpp)
 add_library(updater_fake STATIC ${FAKE_SOURCES})
 target_link_libraries(updater_fake PUBLIC updater_core)
 target_link_libraries(win32_backend_tests PRIVATE updater_win32 updater_fake gtest)
+target_compile_options(win32_backend_tests PRIVATE ${LINE_TABLES_ONLY})
 target_compile_definitions(win32_backend_tests PRIVATE UPDATER_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                                                        UPDATER_BINARY_DIR="${CMAKE_BINARY_DIR}")
 # Each test its own CTest test under Wine, so that a skip shows as one. Some tests

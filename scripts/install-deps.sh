@@ -1,19 +1,34 @@
 #!/usr/bin/env bash
 # Installs, on Debian 12 as root, whatever the build and the tests need and the machine lacks.
+# Usage: install-deps.sh [linux-builds]
+#   linux-builds: only what configuring and building the Linux presets needs
+#   (the test command installs it first and the rest beside those builds).
 set -euo pipefail
-packages=(
+linux_builds=(
   cmake ninja-build g++ pkg-config git
   libgtk-3-dev libhidapi-dev libudev-dev libpng-dev fonts-dejavu-core
   googletest libgtest-dev libbenchmark-dev
-  g++-mingw-w64-x86-64-posix wine wine64
-  clang libclang-rt-14-dev clang-format clang-tidy
-  xvfb xauth xdotool x11-utils imagemagick
+  clang-format clang-tidy
   umockdev libumockdev-dev gir1.2-umockdev-1.0
-  ruby-asciidoctor-pdf poppler-utils dpkg-dev lintian desktop-file-utils appstream zip unzip udev man-db python3
+  ruby-asciidoctor-pdf
+)
+rest=(
+  g++-mingw-w64-x86-64-posix wine wine64
+  clang libclang-rt-14-dev
+  xvfb xauth xdotool x11-utils imagemagick
+  poppler-utils dpkg-dev lintian desktop-file-utils appstream zip unzip udev man-db python3
   osslsigncode openssl
   python3-pyatspi at-spi2-core dbus-daemon orca
   acl passwd util-linux
 )
+case "${1:-}" in
+  linux-builds) packages=("${linux_builds[@]}") ;;
+  "") packages=("${linux_builds[@]}" "${rest[@]}") ;;
+  *)
+    echo "usage: $0 [linux-builds]" >&2
+    exit 2
+    ;;
+esac
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")

@@ -4,20 +4,19 @@
 # end-to-end tests under Xvfb, the Windows backend and end-to-end tests under
 # Wine, the sanitized Linux program with bad skins, and bounded fuzz runs of the
 # parsers and of whole skins loaded and painted by the dialog.
+#
+# The work runs in two lanes, so that the machine's cores and its network are
+# busy together: the builds, one preset after another (the Linux ones while the
+# rest of the packages install), and the tests, each preset's as soon as it is
+# built (the builds then yield the cores to them). The fuzzers run last, alone.
 set -uo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh || exit 1
+presets=(linux linux-asan linux-tsan windows fuzz)
+lanes=$(mktemp -d /tmp/ht40q-test-run-XXXXXX)
+
+# What the Linux builds need comes first; the rest installs beside their builds.
+bash scripts/install-deps.sh linux-builds || exit 1
 installed=$SECONDS
-# The updater and the device tests run as an unprivileged user, as an owner runs
-# the updater; the passages granted it to reach the clone are taken back at the end.
-owner_passages=$(bash scripts/owner-user.sh) || exit 1
-take_back_passages() {
-  local folder
-  while read -r folder; do
-    [ -n "$folder" ] && setfacl -x "u:${HT40Q_TEST_OWNER:-ht40q-owner}" "$folder"
-  done <<<"$owner_passages"
-}
-trap take_back_passages EXIT
 
 export WINEDEBUG=-all
 # The run's Wine prefixes are copies of a prepared one, kept between runs, so
@@ -26,39 +25,106 @@ export WINEDEBUG=-all
 # (tests/e2e/lib.sh), never run in itself. Neither is the prepared one, which a
 # demo or another run may use.
 prepared_prefix="${WINEPREFIX:-$HOME/.wine-ht40q-tests}"
-if [ ! -f "$prepared_prefix/system.reg" ]; then
-  WINEPREFIX="$prepared_prefix" wineboot -i >/dev/null 2>&1
-  WINEPREFIX="$prepared_prefix" wineserver -w
-fi
-run_prefixes=$(mktemp -d /tmp/ht40q-wine-XXXXXX)
-for copy in backend scenarios; do
-  mkdir "$run_prefixes/$copy" && cp -a "$prepared_prefix/." "$run_prefixes/$copy/"
-done
-trap 'WINEPREFIX="$run_prefixes/backend" wineserver -k 2>/dev/null; rm -rf "$run_prefixes"; take_back_passages' EXIT
-export WINEPREFIX="$run_prefixes/backend"
-export E2E_WINEPREFIX="$run_prefixes/scenarios"
+export WINEPREFIX="$lanes/wine-backend"
+export E2E_WINEPREFIX="$lanes/wine-scenarios"
+
+# The rest of the packages; then the unprivileged user that the updater and the
+# device tests run as, as an owner runs the updater (the passages granted it to
+# reach the clone are kept in passages, to be taken back at the end); then the
+# Wine prefixes. Its exit status lands in prepared.
+prepare() {
+  bash scripts/install-deps.sh || return 1
+  echo "$SECONDS" >"$lanes/installed-all"
+  bash scripts/owner-user.sh >"$lanes/passages" || return 1
+  if [ ! -f "$prepared_prefix/system.reg" ]; then
+    WINEPREFIX="$prepared_prefix" wineboot -i >/dev/null 2>&1
+    WINEPREFIX="$prepared_prefix" wineserver -w
+  fi
+  local copy
+  for copy in "$WINEPREFIX" "$E2E_WINEPREFIX"; do
+    mkdir "$copy" && cp -a "$prepared_prefix/." "$copy/" || return 1
+  done
+}
+(
+  prepare >"$lanes/prepare.log" 2>&1
+  echo $? >"$lanes/prepared"
+) &
+
+take_back() {
+  local folder
+  while read -r folder; do
+    [ -n "$folder" ] && setfacl -x "u:${HT40Q_TEST_OWNER:-ht40q-owner}" "$folder"
+  done <"$lanes/passages"
+  WINEPREFIX="$lanes/wine-backend" wineserver -k 2>/dev/null
+  local lane
+  for lane in $(jobs -p); do end_tree "$lane"; done
+  rm -rf "$lanes"
+}
+# Ends a process and every process under it (a lane left running by an early end).
+end_tree() {
+  local child
+  for child in $(pgrep -P "$1"); do end_tree "$child"; done
+  kill "$1" 2>/dev/null
+}
+touch "$lanes/passages"
+trap take_back EXIT
+
+# Waits until FILE exists; prints its first line.
+wait_for_file() {
+  until [ -f "$1" ]; do sleep 1; done
+  head -n 1 "$1"
+}
+
+# Waits until the rest of the packages is installed, or its install has failed.
+wait_for_installs() {
+  until [ -f "$lanes/installed-all" ] || [ -f "$lanes/prepared" ]; do sleep 1; done
+}
+
+# The build lane: each preset's build, its log in the run's folder and its
+# outcome in built-PRESET ("ok" or "failed", then its seconds). The Windows and
+# fuzz builds need the cross compiler and clang from the rest of the packages.
+build_lane() {
+  local preset start outcome
+  for preset in "${presets[@]}"; do
+    [ "$preset" = windows ] && wait_for_installs
+    start=$SECONDS
+    outcome=failed
+    nice -n 10 cmake --preset "$preset" >"$lanes/build-$preset.log" 2>&1 &&
+      nice -n 10 cmake --build --preset "$preset" --parallel "$(nproc)" >>"$lanes/build-$preset.log" 2>&1 && outcome=ok
+    printf '%s\n%s\n' "$outcome" $((SECONDS - start)) >"$lanes/built-$preset"
+  done
+}
+build_lane &
 
 # Tests run side by side: the scenarios mostly wait on what a window shows, and
 # each is a world of its own. Tests that keep both cores busy say so to CTest
-# (PROCESSORS), which then runs fewer beside them.
+# (PROCESSORS), which then runs fewer beside them. The fuzzers run for a fixed
+# time each: one per core, so that each does the work it does alone.
 jobs=$(($(nproc) * 3))
+if [ "$(wait_for_file "$lanes/prepared")" != 0 ]; then
+  cat "$lanes/prepare.log"
+  echo "=== the machine could not be prepared for the tests"
+  exit 1
+fi
 prepared=$SECONDS
+
 passed=0
 failed=0
 skipped=0
 skipped_names=
 times=
-for preset in linux linux-asan linux-tsan windows fuzz; do
-  echo "=== $preset: build"
-  start=$SECONDS
-  if ! { cmake --preset "$preset" >/dev/null && cmake --build --preset "$preset"; }; then
+for preset in "${presets[@]}"; do
+  outcome=$(wait_for_file "$lanes/built-$preset")
+  build_seconds=$(sed -n 2p "$lanes/built-$preset")
+  if [ "$outcome" != ok ]; then
+    cat "$lanes/build-$preset.log"
     echo "=== $preset: BUILD FAILED"
     failed=$((failed + 1))
-    times+="  $preset: build failed after $((SECONDS - start)) s"$'\n'
+    times+="  $preset: build failed after $build_seconds s"$'\n'
     continue
   fi
-  built=$SECONDS
-  echo "=== $preset: test"
+  echo "=== $preset: built in $build_seconds s; test"
+  start=$SECONDS
   log="build/$preset/ctest.log"
   if [ "$preset" = windows ]; then
     # One X display for the backend tests that create windows (the end-to-end
@@ -75,14 +141,13 @@ for preset in linux linux-asan linux-tsan windows fuzz; do
     # spares each test the server's start and stop.
     wineserver -p10 && wine cmd /c exit >/dev/null 2>&1
   fi
-  # The fuzzers run for a fixed time each: one per core, so that each does the work it does alone.
   ctest --preset "$preset" --no-tests=error --parallel "$([ "$preset" = fuzz ] && nproc || echo "$jobs")" 2>&1 | tee "$log"
   status=${PIPESTATUS[0]}
   if [ "$preset" = windows ]; then
     kill "$xvfb" 2>/dev/null
     unset DISPLAY
   fi
-  times+="  $preset: build $((built - start)) s, tests $((SECONDS - built)) s"$'\n'
+  times+="  $preset: build $build_seconds s, tests $((SECONDS - start)) s"$'\n'
   # A test's line ends in its status and time: "Passed", "***Skipped", or a failure.
   all=$(grep -cE '^ *[0-9]+/[0-9]+ Test +#[0-9]+: ' "$log")
   p=$(grep -cE '^ *[0-9]+/[0-9]+ Test +#[0-9]+: .* Passed +[0-9.]+ sec$' "$log")
@@ -102,8 +167,9 @@ for preset in linux linux-asan linux-tsan windows fuzz; do
 done
 
 printf '%s' "$skipped_names"
-# Where the time went, so that a slowdown is seen the day it lands.
-echo "seconds: installs $installed, test user and Wine prefixes $((prepared - installed)), then per preset:"
+# Where the time went, so that a slowdown is seen the day it lands. The builds
+# overlap the installs and the tests: a preset's build seconds are its own lane's.
+echo "seconds: installs for the Linux builds $installed, all installs $(head -n 1 "$lanes/installed-all"), machine ready for the tests $prepared, whole run $SECONDS; per preset:"
 printf '%s' "$times"
 echo "$passed passed, $failed failed, $skipped skipped"
 [ "$failed" -eq 0 ] && [ "$passed" -gt 0 ]

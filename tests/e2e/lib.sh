@@ -593,7 +593,10 @@ answer_file_dialog() {
     sleep 0.3
     xdotool key --clearmodifiers Return
   fi
-  for _ in $(seq 1 100); do
+  # A screen reader that hears each key holds each one back until it has
+  # handled it: on a busy machine the last keys reach the dialog many seconds
+  # after xdotool has sent them.
+  for _ in $(seq 1 600); do
     xdotool getwindowname "$dialog" >/dev/null 2>&1 || return 0
     xdotool search --onlyvisible --name '.' 2>/dev/null | grep -qx "$dialog" || return 0
     sleep 0.1

@@ -7,7 +7,7 @@ target_link_libraries(umockdev_test_bed PUBLIC PkgConfig::UMOCKDEV)
 file(GLOB DEVICE_TEST_SOURCES CONFIGURE_DEPENDS tests/devices/*_test.cpp)
 add_executable(linux_device_tests ${DEVICE_TEST_SOURCES} tests/devices/mock_environment_main.cpp)
 target_link_libraries(linux_device_tests PRIVATE umockdev_test_bed updater_linux updater_fake GTest::gtest)
-target_compile_options(linux_device_tests PRIVATE ${LINE_TABLES_ONLY})
+target_compile_options(linux_device_tests PRIVATE ${TEST_CODE_OPTIONS})
 target_compile_definitions(linux_device_tests PRIVATE PRESENCE_LIBRARY_PATH="${STAGE_DIR}/libCheckPidVid.so")
 add_dependencies(linux_device_tests CheckPidVid)
 # They run as an owner runs the updater, as an unprivileged user (dropped to from

@@ -69,14 +69,18 @@ file(GLOB FAKE_SOURCES CONFIGURE_DEPENDS src/platform/fake/*.cpp)
 add_library(updater_fake STATIC ${FAKE_SOURCES})
 target_link_libraries(updater_fake PUBLIC updater_core)
 target_link_libraries(win32_backend_tests PRIVATE updater_win32 updater_fake gtest)
-target_compile_options(win32_backend_tests PRIVATE ${LINE_TABLES_ONLY})
+target_compile_options(win32_backend_tests PRIVATE ${TEST_CODE_OPTIONS})
 target_compile_definitions(win32_backend_tests PRIVATE UPDATER_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                                                        UPDATER_BINARY_DIR="${CMAKE_BINARY_DIR}")
 # Each test its own CTest test under Wine, so that a skip shows as one. Some tests
 # create real windows, which Wine cannot do without an X display.
 set_target_properties(win32_backend_tests PROPERTIES CROSSCOMPILING_EMULATOR ${CMAKE_SOURCE_DIR}/tests/win32/wine_on_display.sh)
 include(GoogleTest)
-gtest_discover_tests(win32_backend_tests DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 300)
+# They run one at a time (beside the other tests): they share one Wine session,
+# its desktop and display, and its processes, among them the burners that the
+# burner's kill ends by name, every burnPy.exe of the session, as on Windows
+# every one of the user's.
+gtest_discover_tests(win32_backend_tests DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 300 RESOURCE_LOCK wine_backend_session)
 
 include(cmake/e2e.cmake)
 add_e2e_scenarios(wine ${STAGE_DIR}/HT40QUpdater.exe 180)

@@ -65,14 +65,8 @@ export UMOCKDEV_DIR
 
 if [ "$mode" = windows ]; then
   export WINEDEBUG=-all WINEPREFIX="${WINEPREFIX:-$HOME/.wine-ht40q-demo}"
-  echo "demo: letting DejaVu Sans stand in for Arial in the prefix (Windows always has Arial)"
-  wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v Arial /d 'DejaVu Sans' /f >/dev/null 2>&1 || true
-  # Wine's HID bus driver finds hidraw devices through its udev back end, which
-  # its SDL back end, tried first, keeps from starting.
-  echo "demo: letting Wine's HID bus driver use udev (winebus \"Enable SDL\" = 0)"
-  wine reg add 'HKLM\System\CurrentControlSet\Services\winebus' /v 'Enable SDL' /t REG_DWORD /d 0 /f >/dev/null 2>&1
-  echo "demo: waiting for the prefix's Wine session to end, so that the next one starts in the test bed"
-  wineserver -w
+  echo "demo: readying the prefix (DejaVu Sans for Arial, Wine's HID bus driver on udev)"
+  bash tests/e2e/wine_prefix.sh "$WINEPREFIX" || exit 1
   echo "demo: starting $program under Wine (prefix $WINEPREFIX); log: $WINEPREFIX/drive_c/LOG/"
   LD_PRELOAD=libumockdev-preload.so.0 wine "$program"
 else

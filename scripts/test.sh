@@ -11,7 +11,9 @@
 # built (the builds then yield the cores to them). The fuzzers run last, alone.
 set -uo pipefail
 cd "$(dirname "$0")/.."
-presets=(linux linux-asan linux-tsan windows fuzz)
+# The Windows tests, the longest, start early; the cross compiler they need
+# installs meanwhile.
+presets=(linux linux-tsan windows linux-asan fuzz)
 lanes=$(mktemp -d /tmp/ht40q-test-run-XXXXXX)
 
 # What the Linux builds need comes first; the rest installs beside their builds.
@@ -44,6 +46,8 @@ prepare() {
   for copy in "$WINEPREFIX" "$E2E_WINEPREFIX"; do
     mkdir "$copy" && cp -a "$prepared_prefix/." "$copy/" || return 1
   done
+  # The scenarios' copies are ready to run in as they are.
+  bash tests/e2e/wine_prefix.sh "$E2E_WINEPREFIX"
 }
 (
   prepare >"$lanes/prepare.log" 2>&1

@@ -129,12 +129,7 @@ e2e_setup() {
   : >"$E2E_FIRMWARE/Headset_firmware.ef"
   start_display
   if [ "$E2E_MODE" = wine ]; then
-    wineboot -i >/dev/null 2>&1
-    # Windows always has Arial, the font a text falls back to when its own font
-    # file cannot be loaded; a fresh Wine prefix has none, so DejaVu Sans stands in.
-    wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v Arial /d 'DejaVu Sans' /f >/dev/null 2>&1
-    wine_on_test_bed_setting
-    wineserver -w
+    bash "$E2E_HERE/wine_prefix.sh" "$WINEPREFIX" || fail "the Wine prefix could not be made ready"
   fi
   if [ -n "${E2E_WINDOW_MANAGER:-}" ]; then
     "$E2E_WINDOW_MANAGER" >/dev/null 2>&1 &
@@ -230,17 +225,9 @@ copy_wine_prefix() {
 # Wine session starts the services and the device drivers, which inherit it.
 wine() { LD_PRELOAD=libumockdev-preload.so.0 command wine "$@"; }
 
-# Wine's HID bus driver tries its SDL back end first, which keeps the udev back
-# end, the one that finds hidraw devices and hears of them, from starting. A
-# prefix is given the setting here, before the session that finds the devices.
-wine_on_test_bed_setting() {
-  command wine reg add 'HKLM\System\CurrentControlSet\Services\winebus' /v 'Enable SDL' /t REG_DWORD /d 0 /f \
-    >/dev/null 2>&1 || fail "Wine's HID bus driver could not be set to use udev"
-}
-
 # Wine keeps every USB device its USB driver has once listed in the prefix's
 # registry, and its SetupAPI lists them as present ever after: the emulated
-# devices are forgotten again, so that a later test in the prefix finds none.
+# devices are forgotten, so that a test starts from a prefix that lists none.
 forget_emulated_usb_devices() {
   local pid
   for pid in 000D 000E; do

@@ -10,13 +10,13 @@ linux_builds=(
   googletest libgtest-dev libbenchmark-dev
   clang-format clang-tidy
   umockdev libumockdev-dev gir1.2-umockdev-1.0
-  ruby-asciidoctor-pdf
+  ruby-asciidoctor-pdf dpkg-dev
 )
 rest=(
   g++-mingw-w64-x86-64-posix wine wine64
   clang libclang-rt-14-dev
   xvfb xauth xdotool x11-utils imagemagick
-  poppler-utils dpkg-dev lintian desktop-file-utils appstream zip unzip udev man-db python3
+  poppler-utils lintian desktop-file-utils appstream zip unzip udev man-db python3
   osslsigncode openssl
   python3-pyatspi at-spi2-core dbus-daemon orca
   acl passwd util-linux

@@ -76,11 +76,12 @@ target_compile_definitions(win32_backend_tests PRIVATE UPDATER_SOURCE_DIR="${CMA
 # create real windows, which Wine cannot do without an X display.
 set_target_properties(win32_backend_tests PROPERTIES CROSSCOMPILING_EMULATOR ${CMAKE_SOURCE_DIR}/tests/win32/wine_on_display.sh)
 include(GoogleTest)
-# They run one at a time (beside the other tests): they share one Wine session,
-# its desktop and display, and its processes, among them the burners that the
-# burner's kill ends by name, every burnPy.exe of the session, as on Windows
-# every one of the user's.
-gtest_discover_tests(win32_backend_tests DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 300 RESOURCE_LOCK wine_backend_session)
+# They run one at a time: they share one Wine session, its desktop and display,
+# and its processes, among them the burners that the burner's kill ends by name,
+# every burnPy.exe of the session, as on Windows every one of the user's. And
+# they run alone: beside a busy machine's other Wine sessions, a test's process
+# has been seen to pass and then never end.
+gtest_discover_tests(win32_backend_tests DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE)
 
 include(cmake/e2e.cmake)
 add_e2e_scenarios(wine ${STAGE_DIR}/HT40QUpdater.exe 180)
@@ -97,7 +98,9 @@ target_link_options(uia_tree_client PRIVATE -municode)
 target_link_libraries(uia_tree_client PRIVATE ${UIA_CLIENT_IMPORT} ole32 oleaut32)
 set_target_properties(uia_tree_client PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/test-tools)
 add_test(NAME e2e_wine_uia_tree COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/uia_tree.sh wine ${STAGE_DIR}/HT40QUpdater.exe)
-set_tests_properties(e2e_wine_uia_tree PROPERTIES TIMEOUT 180 COST 40)
+# It runs alone: on a busy machine Wine's UI Automation client has been seen to
+# get no answer from the updating page, again and again.
+set_tests_properties(e2e_wine_uia_tree PROPERTIES TIMEOUT 180 COST 40 RUN_SERIAL TRUE)
 
 # Libraries named like system ones, planted beside the program, are never loaded.
 add_library(planted_dll SHARED tools/planted_dll/planted_dll.cpp)

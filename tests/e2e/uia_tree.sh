@@ -11,18 +11,12 @@ set -u
 . "$(dirname "$0")/lib.sh"
 e2e_setup "$1" "$2" uia_tree
 
-# The tree as the client prints it, one line per element. On a busy machine
-# Wine's UI Automation client at times never hears back while the program's
-# threads wait idle for messages: a client that has had no answer in a minute
-# is ended and a new one asks once more, and the run says so.
+# The tree as the client prints it, one line per element. A client that has had
+# no answer in a minute fails the scenario, naming the page.
 read_tree() {
-  local status
-  for _ in 1 2; do
-    timeout 60 wine "$E2E_TOOLS/uia_tree_client.exe" >"$E2E_SCRATCH/tree.out" 2>"$E2E_SCRATCH/tree.err"
-    status=$?
-    [ "$status" -ne 124 ] && break
-    echo "the UI Automation client had no answer on the $1 page in 60 s; asking again" >&2
-  done
+  timeout 60 wine "$E2E_TOOLS/uia_tree_client.exe" >"$E2E_SCRATCH/tree.out" 2>"$E2E_SCRATCH/tree.err"
+  local status=$?
+  [ "$status" -ne 124 ] || fail "the UI Automation client had no answer on the $1 page in 60 s"
   [ "$status" -eq 0 ] || fail "the client could not read the window (status $status): $(cat "$E2E_SCRATCH/tree.err")"
   sed -e 's/\r$//' "$E2E_SCRATCH/tree.out" >"$E2E_SCRATCH/tree"
   mkdir -p "$E2E_ARTIFACTS"

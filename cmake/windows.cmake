@@ -78,9 +78,9 @@ set_target_properties(win32_backend_tests PROPERTIES CROSSCOMPILING_EMULATOR ${C
 include(GoogleTest)
 # They run one at a time: they share one Wine session, its desktop and display,
 # and its processes, among them the burners that the burner's kill ends by name,
-# every burnPy.exe of the session, as on Windows every one of the user's. And
-# they run alone: beside a busy machine's other Wine sessions, a test's process
-# has been seen to pass and then never end.
+# every burnPy.exe of the session, as on Windows every one of the user's. They
+# run alone too, as before the scenarios ran side by side, until they have been
+# seen to pass beside them in the session that scripts/test.sh keeps up.
 gtest_discover_tests(win32_backend_tests DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE)
 
 include(cmake/e2e.cmake)

@@ -140,14 +140,16 @@ for preset in "${presets[@]}"; do
     for _ in $(seq 1 200); do [ "$(wc -l <"$ready")" -ge 1 ] && break; sleep 0.05; done
     [ "$(wc -l <"$ready")" -ge 1 ] && export DISPLAY=":$(head -n 1 "$ready")"
     rm -f "$ready"
-    # Each Windows test is a Wine process of its own: a Wine server that outlives
-    # each by 10 s, with its helper processes started apart from CTest's output,
-    # spares each test the server's start and stop.
-    wineserver -p10 && wine cmd /c exit >/dev/null 2>&1
+    # Each Windows backend test is a Wine process of its own, in one Wine session
+    # that stays up for the whole run, its helper processes started here, apart
+    # from CTest's output: a test that started the session would hand them its
+    # output, and CTest would wait for them to close it until the test's time ran out.
+    wineserver -p && wine cmd /c exit >/dev/null 2>&1
   fi
   ctest --preset "$preset" --no-tests=error --parallel "$([ "$preset" = fuzz ] && nproc || echo "$jobs")" 2>&1 | tee "$log"
   status=${PIPESTATUS[0]}
   if [ "$preset" = windows ]; then
+    wineserver -k
     kill "$xvfb" 2>/dev/null
     unset DISPLAY
   fi

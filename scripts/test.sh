@@ -141,9 +141,9 @@ for preset in "${presets[@]}"; do
     [ "$(wc -l <"$ready")" -ge 1 ] && export DISPLAY=":$(head -n 1 "$ready")"
     rm -f "$ready"
     # Each Windows backend test is a Wine process of its own, in one Wine session
-    # that stays up for the whole run, its helper processes started here, apart
-    # from CTest's output: a test that started the session would hand them its
-    # output, and CTest would wait for them to close it until the test's time ran out.
+    # that stays up for the whole run, started here, apart from CTest's output:
+    # a test that started the session would hand its helper processes its output
+    # (tests/win32/wine_on_display.sh says why that must not happen).
     wineserver -p && wine cmd /c exit >/dev/null 2>&1
   fi
   ctest --preset "$preset" --no-tests=error --parallel "$([ "$preset" = fuzz ] && nproc || echo "$jobs")" 2>&1 | tee "$log"

@@ -15,8 +15,10 @@ add_custom_target(release_package
   COMMENT "Building the release package")
 add_dependencies(release_package HT40QUpdater CheckPidVid stage_files help_document)
 
-# The packages are built once, into packages/ of the build, for the tests that read them.
-add_test(NAME package_build COMMAND ${CMAKE_COMMAND} --build ${CMAKE_BINARY_DIR} --target release_package)
+# The packages are built once, into packages/ of the build, for the tests that
+# read them: from the ready-to-run folder as it is, since building the target
+# would stage the skin again under the scenarios that copy it meanwhile.
+add_test(NAME package_build COMMAND bash ${PACKAGE_SCRIPT} ${STAGE_DIR} ${PACKAGE_DIR} ${PROJECT_VERSION} ${PACKAGE_EXTRA})
 set_tests_properties(package_build PROPERTIES TIMEOUT 300 FIXTURES_SETUP release_packages COST 100)
 
 add_test(NAME package_${PACKAGE_TEST}

@@ -10,15 +10,14 @@ else()
   set(PACKAGE_EXTRA)
   set(PACKAGE_TEST deb)
 endif()
-add_custom_target(release_package
-  COMMAND bash ${PACKAGE_SCRIPT} ${STAGE_DIR} ${PACKAGE_DIR} ${PROJECT_VERSION} ${PACKAGE_EXTRA}
-  COMMENT "Building the release package")
+set(PACKAGE_COMMAND bash ${PACKAGE_SCRIPT} ${STAGE_DIR} ${PACKAGE_DIR} ${PROJECT_VERSION} ${PACKAGE_EXTRA})
+add_custom_target(release_package COMMAND ${PACKAGE_COMMAND} COMMENT "Building the release package")
 add_dependencies(release_package HT40QUpdater CheckPidVid stage_files help_document)
 
 # The packages are built once, into packages/ of the build, for the tests that
 # read them: from the ready-to-run folder as it is, since building the target
 # would stage the skin again under the scenarios that copy it meanwhile.
-add_test(NAME package_build COMMAND bash ${PACKAGE_SCRIPT} ${STAGE_DIR} ${PACKAGE_DIR} ${PROJECT_VERSION} ${PACKAGE_EXTRA})
+add_test(NAME package_build COMMAND ${PACKAGE_COMMAND})
 set_tests_properties(package_build PROPERTIES TIMEOUT 300 FIXTURES_SETUP release_packages COST 100)
 
 add_test(NAME package_${PACKAGE_TEST}

@@ -29,8 +29,8 @@ struct PageBench {
   LinuxCodepage codepage;
   LinuxTextRenderer text;
   LinuxImageDecoder images;
-  Platform platform{fake.window, fake.clock,     files, codepage, fake.instanceLock, fake.libraries,
-                    fake.hid,    fake.processes, text,  images,   fake.shell,        fake.deviceNotices};
+  Platform platform{fake.window,    fake.clock, files,  codepage,   fake.instanceLock,  fake.libraries,  fake.hid,
+                    fake.processes, text,       images, fake.shell, fake.deviceNotices, fake.machineHold};
   ProcessValues values;
   DiagnosticLog log{fake.clock, fake.files, fake.codepage};
 };

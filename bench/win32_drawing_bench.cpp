@@ -79,8 +79,8 @@ int main() {
     Win32Codepage codepage;
     Win32TextRenderer pageText;
     pageText.Startup();
-    Platform platform{fake.window, fake.clock,     files,    codepage, fake.instanceLock, fake.libraries,
-                      fake.hid,    fake.processes, pageText, images,   fake.shell,        fake.deviceNotices};
+    Platform platform{fake.window,    fake.clock, files,  codepage,   fake.instanceLock,  fake.libraries,  fake.hid,
+                      fake.processes, pageText,   images, fake.shell, fake.deviceNotices, fake.machineHold};
     ProcessValues values;
     values.moduleDirectory = SourcePath("");
     DiagnosticLog log(fake.clock, fake.files, fake.codepage);

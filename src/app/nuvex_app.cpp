@@ -9,7 +9,11 @@ CNuvexApp::CNuvexApp(Platform& platform)
 
 bool CNuvexApp::InitInstance() {
   const InstanceLock::Result lock = platform_.instanceLock.Acquire(kFixedName);
-  if (lock == InstanceLock::Result::kAlreadyExists) return true;
+  if (lock == InstanceLock::Result::kAlreadyExists) {
+    if (platform_.processes.AnyBurnerRunning())
+      platform_.window.ShowMessage(kStillWritingText, kMessageCaption, MessageIcon::kInformation);
+    return true;
+  }
   lockHeld_ = lock == InstanceLock::Result::kAcquired;
   // The owner still gets the program; only the guard against a second copy is missing.
   if (lock == InstanceLock::Result::kFailed) log_.Write(kLockFailedLine);

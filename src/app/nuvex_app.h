@@ -8,6 +8,11 @@
 
 // Logged when the single-copy lock could not be made anywhere; the program runs regardless.
 inline const WString kLockFailedLine = u"STEP InstanceLock: a single copy could not be ensured";
+// Shown by a copy started while another copy, its window perhaps closed, still
+// follows a burner: without it the owner would see nothing happen for minutes,
+// and might unplug the device in the middle of the write.
+inline const WString kStillWritingText =
+    u"An update is still being written to the device. The updater closes by itself when it ends.";
 
 class CNuvexApp {
  public:

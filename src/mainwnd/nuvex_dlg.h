@@ -123,6 +123,7 @@ class CNuvexDlg : public WindowEvents, private ControlOwner, private UpdateView 
   void OnActivate(bool active) override;
   void OnCaptureLost() override;
   void OnRestoreRequest() override;
+  void OnSessionEnding() override { supervision_.OnSessionEnding(); }
   // One node per page text as drawn, then one per visible control in tab order.
   AccessibleTree DescribeAccessible() override;
   void OnAccessibleInvoke(int id) override;

@@ -1,6 +1,7 @@
 // The skin applied to the dialog: the window's size from the background picture,
 // the skin's font name, and every control placed, styled and given its pictures
 // from what the skin load read.
+#include "app/fixed_names.h"
 #include "mainwnd/nuvex_dlg.h"
 #include "skin/picture_set.h"
 #include "skin/skin_load.h"
@@ -31,7 +32,7 @@ void CNuvexDlg::LoadSkin() {
   if (skin.cannotReadLine) log_.Write(*skin.cannotReadLine);
   // An empty black window would tell an owner without the skins folder nothing.
   if (skin.skinsFolderMissing) {
-    platform_.window.ShowMessage(kMissingSkinsText, u"Corvane HT40Q Updater", MessageIcon::kError);
+    platform_.window.ShowMessage(kMissingSkinsText, kMessageCaption, MessageIcon::kError);
     EndDialog();
   }
   if (skin.window) platform_.window.MoveWindow(*skin.window);

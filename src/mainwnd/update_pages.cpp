@@ -1,5 +1,6 @@
 // The dialog's side of an update: the pages and the message the update
 // supervision shows through it.
+#include "app/fixed_names.h"
 #include "mainwnd/nuvex_dlg.h"
 
 void CNuvexDlg::ShowUpdatingPage() {
@@ -22,7 +23,7 @@ void CNuvexDlg::ShowSuccessPage() {
 void CNuvexDlg::ShowFailure(const WString& message) {
   chosenFile_.clear();
   nextButton_.EnableWindow(false);
-  WithSystemDialog([&] { platform_.window.ShowMessage(message, u"Corvane HT40Q Updater", MessageIcon::kError); });
+  WithSystemDialog([&] { platform_.window.ShowMessage(message, kMessageCaption, MessageIcon::kError); });
   page_ = PGMAIN;
   ShowPageControls();
   StartDevicePoll();

@@ -9,6 +9,7 @@
 #include "platform/image_decoder.h"
 #include "platform/instance_lock.h"
 #include "platform/library_loader.h"
+#include "platform/machine_hold.h"
 #include "platform/process_runner.h"
 #include "platform/shell.h"
 #include "platform/text_renderer.h"
@@ -27,4 +28,5 @@ struct Platform {
   ImageDecoder& images;
   Shell& shell;
   DeviceNotices& deviceNotices;
+  MachineHold& machineHold;
 };

@@ -33,9 +33,14 @@ class ProcessRunner {
 
   virtual ~ProcessRunner() = default;
   // Runs to its end, handing the error stream to `output` meanwhile; nullopt when it could
-  // not be started. The program gets only its standard streams: no other handle of this
-  // program, default signal handling, this program's environment and current directory.
+  // not be started. The program gets only its standard streams and the burner lock: no
+  // other handle of this program, default signal handling, this program's environment
+  // and current directory.
   virtual std::optional<ProcessEnd> RunCapturingErrorStream(const ProcessLaunch& launch, const OutputSink& output) = 0;
+  // Whether any burner of this user still runs, whoever started it: every program run
+  // above carries the burner lock for as long as it (or a child it handed the lock
+  // to) lives, also when the copy of this program that started it has ended.
+  virtual bool AnyBurnerRunning() = 0;
   // Ends every burner process; true when the kill request could be made.
   virtual bool KillAllBurners() = 0;
 };

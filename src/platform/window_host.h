@@ -66,6 +66,9 @@ class WindowEvents {
   virtual void OnCaptureLost() = 0;
   // Windows message 4000; no sender exists on Linux.
   virtual void OnRestoreRequest() = 0;
+  // The session ends (log-off, shutdown) although the program asked it to wait;
+  // the process may be ended at any moment once this returns.
+  virtual void OnSessionEnding() = 0;
 
   // Assistive technology. A window without content describes no nodes.
   virtual AccessibleTree DescribeAccessible() { return {}; }

@@ -5,14 +5,16 @@
 #include <mutex>
 #include <thread>
 
+#include "app/fixed_names.h"
 #include "update/burner_command.h"
 #include "update/burner_error_stream.h"
 
 struct BurnerRunShared {
-  BurnerRunShared(ProcessRunner& p, Codepage& c, DiagnosticLog& l, ProcessValues& v)
-      : processes(p), codepage(c), log(l), values(v) {}
+  BurnerRunShared(ProcessRunner& p, MachineHold& h, Codepage& c, DiagnosticLog& l, ProcessValues& v)
+      : processes(p), hold(h), codepage(c), log(l), values(v) {}
 
   ProcessRunner& processes;
+  MachineHold& hold;
   Codepage& codepage;
   DiagnosticLog& log;
   ProcessValues& values;
@@ -32,19 +34,39 @@ struct WorkerRun {
   uint64_t tag;
   ProcessLaunch launch;
   WString logPrefix;  // burnerProgram + burnerArguments as they were at the start
+  WString holdReason;
 };
+
+// Where the system lists what keeps it up, the owner reads the program's name and this.
+WString HoldReason(UpdateType kind) {
+  return kind == DevHeadset ? u"Writing firmware to the headset. Do not switch off."
+                            : u"Writing firmware to the dongle. Do not switch off.";
+}
 
 void RunBurnerWorker(const std::shared_ptr<BurnerRunShared>& shared, const WorkerRun& run);
 
+// The update goes on whatever the system lets the program hold; the log says what was not held.
+void LogHold(DiagnosticLog& log, const HoldResult& hold) {
+  switch (hold.extent) {
+    case HoldExtent::kSleepAndShutdown: return;
+    case HoldExtent::kSleepOnly:
+      log.Write(u"STEP MachineHold - sleep is held off during the burn, shutdown is not: " + hold.reason);
+      return;
+    case HoldExtent::kNone:
+      log.Write(u"STEP MachineHold - the machine could not be kept awake during the burn: " + hold.reason);
+      return;
+  }
+}
+
 }  // namespace
 
-BurnerRunner::BurnerRunner(ProcessRunner& processes, Codepage& codepage, DiagnosticLog& log, ProcessValues& values,
-                           WString moduleDirectory)
+BurnerRunner::BurnerRunner(ProcessRunner& processes, MachineHold& hold, Codepage& codepage, DiagnosticLog& log,
+                           ProcessValues& values, WString moduleDirectory)
     : processes_(processes),
       log_(log),
       values_(values),
       moduleDirectory_(std::move(moduleDirectory)),
-      shared_(std::make_shared<BurnerRunShared>(processes, codepage, log, values)) {}
+      shared_(std::make_shared<BurnerRunShared>(processes, hold, codepage, log, values)) {}
 
 BurnerRunner::~BurnerRunner() {
   std::lock_guard<std::mutex> lock(shared_->mutex);
@@ -56,7 +78,7 @@ void BurnerRunner::Start(UpdateType kind, const WString& chosenFile, const Probe
   BurnerCommand command = MakeBurnerCommand(moduleDirectory_, ChooseBurnerIds(kind, probe), chosenFile);
   values_.burnerProgram = command.program;
   values_.burnerArguments = command.arguments;
-  WorkerRun run{0, std::move(command.launch), command.program + command.arguments};
+  WorkerRun run{0, std::move(command.launch), command.program + command.arguments, HoldReason(kind)};
   {
     std::lock_guard<std::mutex> lock(shared_->mutex);
     run.tag = ++shared_->currentTag;
@@ -96,8 +118,10 @@ namespace {
 
 void RunBurnerWorker(const std::shared_ptr<BurnerRunShared>& shared, const WorkerRun& run) {
   BurnerErrorStream stream;
+  LogHold(shared->log, shared->hold.Begin(kMessageCaption, run.holdReason));
   const std::optional<ProcessEnd> end = shared->processes.RunCapturingErrorStream(
       run.launch, [&stream](const char* bytes, size_t size) { stream.Append(bytes, size); });
+  shared->hold.End();
 
   std::lock_guard<std::mutex> lock(shared->mutex);
   --shared->runningWorkers;

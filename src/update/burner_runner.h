@@ -1,6 +1,8 @@
 // Runs the burner on a worker thread, one worker per run, and hands its
 // error-stream text and how it ended to the update supervision through
-// ProcessValues and Result().
+// ProcessValues and Result(). Each worker holds the machine up (no sleep, no
+// shutdown) from just before its burner starts until the burner has ended,
+// whatever becomes of the update or the window meanwhile.
 //
 // Threads. Start, ClearWorkerMarker, Result, BurnersRunning and Kill run on the
 // UI thread; the worker runs the burner, taking its error stream in as it
@@ -27,6 +29,7 @@
 #include "app/diagnostic_log.h"
 #include "app/process_values.h"
 #include "platform/codepage.h"
+#include "platform/machine_hold.h"
 #include "platform/process_runner.h"
 #include "platform/wtext.h"
 #include "update/burner_verdict.h"
@@ -39,8 +42,8 @@ class BurnerRunner {
  public:
   using Probe = std::function<bool(int pid, int vid)>;
 
-  BurnerRunner(ProcessRunner& processes, Codepage& codepage, DiagnosticLog& log, ProcessValues& values,
-               WString moduleDirectory);
+  BurnerRunner(ProcessRunner& processes, MachineHold& hold, Codepage& codepage, DiagnosticLog& log,
+               ProcessValues& values, WString moduleDirectory);
   ~BurnerRunner();
   BurnerRunner(const BurnerRunner&) = delete;
   BurnerRunner& operator=(const BurnerRunner&) = delete;

@@ -31,7 +31,7 @@ UpdateSupervision::UpdateSupervision(Platform& platform, ProcessValues& values, 
       log_(log),
       presence_(presence),
       view_(view),
-      burner_(platform.processes, platform.codepage, log, values, values.moduleDirectory) {}
+      burner_(platform.processes, platform.machineHold, platform.codepage, log, values, values.moduleDirectory) {}
 
 void UpdateSupervision::BeginUpdate(const WString& chosenFile) {
   kind_ = values_.currentUpdateType;
@@ -79,8 +79,9 @@ void UpdateSupervision::OnUpdateTick(unsigned timerId) {
 
 bool UpdateSupervision::StartBurnerStep() {
   // Two burners must never write one device: one left by an earlier update that
-  // failed, and could not be stopped, ends first.
-  if (burner_.BurnersRunning()) {
+  // failed, and could not be stopped, or by a copy of the program that was
+  // killed in the middle of a flash, ends first.
+  if (burner_.BurnersRunning() || platform_.processes.AnyBurnerRunning()) {
     FailUpdate(UpdateFailure{FailureCause::kBurnerStillRunning, WString()});
     return false;
   }
@@ -186,6 +187,10 @@ void UpdateSupervision::FollowBurnersAfterClose() {
     if (const std::optional<UpdateFailure> failure = JudgeBurner(burner_.Result()))
       log_.Write(FailureLogLine(*failure));
   }
+}
+
+void UpdateSupervision::OnSessionEnding() {
+  if (burner_.BurnersRunning()) log_.Write(u"STEP SessionEnding - the session ends while burnPy runs");
 }
 
 void UpdateSupervision::FollowKilledBurners() {

@@ -53,6 +53,8 @@ class UpdateSupervision {
   // judged is logged, so that no second copy of the program can start another
   // burner meanwhile. Blocks.
   void FollowBurnersAfterClose();
+  // The session ends regardless of the hold: a flash it cuts is logged.
+  void OnSessionEnding();
 
   int UpdateProgress() const { return updateProgress_; }
 

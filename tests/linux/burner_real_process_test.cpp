@@ -26,9 +26,6 @@ namespace {
 class RealBurner : public ::testing::Test {
  protected:
   RealBurner() {
-    char pattern[] = "/tmp/ht40q burner XXXXXX";
-    folder_ = mkdtemp(pattern);
-    folder_ += "/";
     std::ifstream source(TEST_TOOLS_DIR "/burnPy", std::ios::binary);
     std::ofstream(folder_ + "burnPy", std::ios::binary) << source.rdbuf();
     chmod((folder_ + "burnPy").c_str(), 0755);
@@ -59,9 +56,15 @@ class RealBurner : public ::testing::Test {
     return content.str();
   }
 
-  std::string folder_;
+  static std::string MakeFolder() {
+    char pattern[] = "/tmp/ht40q burner XXXXXX";
+    return std::string(mkdtemp(pattern)) + "/";
+  }
+
+  std::string folder_ = MakeFolder();
   FakePlatform fake_;
-  LinuxProcessRunner processes_;
+  // The burner lock in the test's own folder: tests side by side never see each other's burners.
+  LinuxProcessRunner processes_{folder_ + "burner.lock"};
   LinuxCodepage codepage_;
   ProcessValues values_;
   DiagnosticLog log_{fake_.clock, fake_.files, fake_.codepage};
@@ -69,7 +72,7 @@ class RealBurner : public ::testing::Test {
 
 TEST_F(RealBurner, FirmwarePathWithBlanksArrivesAsOneArgumentWithTheChosenIds) {
   Script("text=Burning\\r\\nDone\\r\\n");
-  BurnerRunner runner(processes_, codepage_, log_, values_, Utf8ToUtf16(folder_));
+  BurnerRunner runner(processes_, fake_.machineHold, codepage_, log_, values_, Utf8ToUtf16(folder_));
   RunToEnd(runner, DevDongle, u"/home/owner/My Firmware/HT40Q_6201_V1.0.5_x.ef",
            [](int pid, int vid) { return pid == 0x0100 && vid == 0x2B94; });
   EXPECT_EQ(Arguments(), "-V\n0x2b94\n-P\n0x0100\n/home/owner/My Firmware/HT40Q_6201_V1.0.5_x.ef\n\n");
@@ -87,7 +90,7 @@ TEST_F(RealBurner, EmptyAndKeptTextsArePublished) {
       {"text=0123456789abcdef\nrepeat=262144\n", 16u * 8192u + std::strlen("[... 4063232 bytes left out ...]")}};
   for (const auto& c : cases) {
     Script(c.script);
-    BurnerRunner runner(processes_, codepage_, log_, values_, Utf8ToUtf16(folder_));
+    BurnerRunner runner(processes_, fake_.machineHold, codepage_, log_, values_, Utf8ToUtf16(folder_));
     RunToEnd(runner, DevHeadset, u"/fw/HT40Q_6202_V2_x.ff");
     EXPECT_EQ(values_.burnerOutput.size(), c.size);
     if (c.size > 0) {
@@ -101,7 +104,7 @@ TEST_F(RealBurner, OnlyACleanExitWithoutAnErrorWordSucceeds) {
   for (const auto& c : kVerdictCases) {
     SCOPED_TRACE(c.script);
     Script(c.script);
-    BurnerRunner runner(processes_, codepage_, log_, values_, Utf8ToUtf16(folder_));
+    BurnerRunner runner(processes_, fake_.machineHold, codepage_, log_, values_, Utf8ToUtf16(folder_));
     RunToEnd(runner, DevDongle, u"/fw/HT40Q_6201_V1_x.ef");
     const std::optional<UpdateFailure> failure = JudgeBurner(runner.Result());
     ASSERT_EQ(failure.has_value(), c.failure.has_value());
@@ -116,7 +119,7 @@ TEST_F(RealBurner, OnlyACleanExitWithoutAnErrorWordSucceeds) {
 TEST_F(RealBurner, ScriptWhoseChildCrashesFailsWithItsExitCode) {
   std::ofstream(folder_ + "burnPy") << "#!/bin/sh\nsh -c 'kill -SEGV $$'\n";
   chmod((folder_ + "burnPy").c_str(), 0755);
-  BurnerRunner runner(processes_, codepage_, log_, values_, Utf8ToUtf16(folder_));
+  BurnerRunner runner(processes_, fake_.machineHold, codepage_, log_, values_, Utf8ToUtf16(folder_));
   RunToEnd(runner, DevDongle, u"/fw/HT40Q_6201_V1_x.ef");
   const std::optional<UpdateFailure> failure = JudgeBurner(runner.Result());
   ASSERT_TRUE(failure.has_value());
@@ -126,7 +129,7 @@ TEST_F(RealBurner, ScriptWhoseChildCrashesFailsWithItsExitCode) {
 
 TEST_F(RealBurner, BurnerKilledFromOutsideFails) {
   Script("seconds=60\ntext=late\n");
-  BurnerRunner runner(processes_, codepage_, log_, values_, Utf8ToUtf16(folder_));
+  BurnerRunner runner(processes_, fake_.machineHold, codepage_, log_, values_, Utf8ToUtf16(folder_));
   runner.Start(DevDongle, u"/fw/HT40Q_6201_V1_x.ef", [](int, int) { return false; });
   pid_t pid = 0;
   for (int i = 0; i < 1000 && pid == 0; ++i) {
@@ -144,7 +147,7 @@ TEST_F(RealBurner, BurnerKilledFromOutsideFails) {
 // 300 MB of output cost no more than the kept text, and the verdict still follows the rule.
 TEST_F(RealBurner, EndlessOutputIsBounded) {
   Script("text=0123456789abcdef\nrepeat=18750000\n");
-  BurnerRunner runner(processes_, codepage_, log_, values_, Utf8ToUtf16(folder_));
+  BurnerRunner runner(processes_, fake_.machineHold, codepage_, log_, values_, Utf8ToUtf16(folder_));
   RunToEnd(runner, DevDongle, u"/fw/HT40Q_6201_V1_x.ef");
   EXPECT_FALSE(JudgeBurner(runner.Result()).has_value());
   EXPECT_LE(values_.burnerOutput.size(), BurnerErrorStream::kKeptHead + BurnerErrorStream::kKeptTail + 64);
@@ -156,7 +159,7 @@ TEST_F(RealBurner, EndlessOutputIsBounded) {
 
 TEST_F(RealBurner, KillEndsARunningBurner) {
   Script("seconds=60\ntext=late\n");
-  BurnerRunner runner(processes_, codepage_, log_, values_, Utf8ToUtf16(folder_));
+  BurnerRunner runner(processes_, fake_.machineHold, codepage_, log_, values_, Utf8ToUtf16(folder_));
   const auto started = std::chrono::steady_clock::now();
   runner.Start(DevDongle, u"/fw/HT40Q_6201_V1_x.ef", [](int, int) { return false; });
   // Kill until the burner is gone: the first kill may come before the process exists.
@@ -183,7 +186,7 @@ TEST_F(RealBurner, FolderNamesThatAreNotUtf8ArriveByteForByte) {
   ASSERT_TRUE(files.ChangeCurrentDirectory(before));
   EXPECT_TRUE(files.Exists(moduleDirectory + u"burnPy"));
 
-  BurnerRunner runner(processes_, codepage_, log_, values_, moduleDirectory);
+  BurnerRunner runner(processes_, fake_.machineHold, codepage_, log_, values_, moduleDirectory);
   RunToEnd(runner, DevDongle, moduleDirectory + u"HT40Q_6201_V1_x.ef");
   EXPECT_EQ(runner.Result().state, BurnerRunState::kEnded);
   std::ifstream args(module + "burnPy.args");
@@ -204,7 +207,7 @@ TEST_F(RealBurner, ABurnerReapedByTheSystemIsNeverACleanEnd) {
   for (const char* script : {"exit=1\n", "text=Burn OK\n"}) {
     SCOPED_TRACE(script);
     Script(script);
-    BurnerRunner runner(processes_, codepage_, log_, values_, Utf8ToUtf16(folder_));
+    BurnerRunner runner(processes_, fake_.machineHold, codepage_, log_, values_, Utf8ToUtf16(folder_));
     RunToEnd(runner, DevDongle, u"/fw/HT40Q_6201_V1_x.ef");
     const std::optional<UpdateFailure> failure = JudgeBurner(runner.Result());
     ASSERT_TRUE(failure.has_value());
@@ -215,7 +218,7 @@ TEST_F(RealBurner, ABurnerReapedByTheSystemIsNeverACleanEnd) {
 
 TEST_F(RealBurner, MissingBurnerIsNotStarted) {
   std::remove((folder_ + "burnPy").c_str());
-  BurnerRunner runner(processes_, codepage_, log_, values_, Utf8ToUtf16(folder_));
+  BurnerRunner runner(processes_, fake_.machineHold, codepage_, log_, values_, Utf8ToUtf16(folder_));
   RunToEnd(runner, DevDongle, u"/fw/HT40Q_6201_V1_x.ef");
   EXPECT_EQ(runner.Result().state, BurnerRunState::kNotStarted);
 }

@@ -48,8 +48,8 @@ inline std::vector<RenderedPage> RenderPages(Files& files, Codepage& codepage, T
   FakePlatform fake;
   // No firmware file is chosen on the way through the pages.
   FirmwareAlwaysThere pageFiles(files);
-  Platform platform{fake.window, fake.clock,     pageFiles, codepage, fake.instanceLock, fake.libraries,
-                    fake.hid,    fake.processes, text,      images,   fake.shell,        fake.deviceNotices};
+  Platform platform{fake.window,    fake.clock, pageFiles, codepage,   fake.instanceLock,  fake.libraries,  fake.hid,
+                    fake.processes, text,       images,    fake.shell, fake.deviceNotices, fake.machineHold};
   ProcessValues values;
   values.moduleDirectory = moduleDirectory;
   DiagnosticLog log(fake.clock, fake.files, fake.codepage);

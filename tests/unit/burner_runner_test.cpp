@@ -126,7 +126,7 @@ class BurnerRunnerTest : public ::testing::Test {
   ProcessValues values;
   DiagnosticLog log{fake.clock, fake.files, fake.codepage};
   std::unique_ptr<BurnerRunner> runner =
-      std::make_unique<BurnerRunner>(fake.processes, fake.codepage, log, values, kModuleDirectory);
+      std::make_unique<BurnerRunner>(fake.processes, fake.machineHold, fake.codepage, log, values, kModuleDirectory);
 };
 
 struct OutputCase {

@@ -52,8 +52,8 @@ TEST(Shutdown, APollStillAskingTheDeviceWhenTheProgramEndsWritesToALiveLog) {
   refused.attributes = {0x3A61, 0x000D, 0xFF00, 0x0001};
   refused.readWriteRefused = true;  // the poll names it in the log once it goes on
   hid.AddCollection(refused);
-  Platform platform{fake.window, fake.clock,     fake.files, fake.codepage, fake.instanceLock, fake.libraries,
-                    hid,         fake.processes, fake.text,  fake.images,   fake.shell,        fake.deviceNotices};
+  Platform platform{fake.window,    fake.clock, fake.files,  fake.codepage, fake.instanceLock,  fake.libraries,  hid,
+                    fake.processes, fake.text,  fake.images, fake.shell,    fake.deviceNotices, fake.machineHold};
   fake.files.SetModulePath(u"C:\\A\\updater.exe");
   fake.files.AddDirectory(u"C:\\A");
   fake.libraries.AddLibrary(u"C:\\A\\CheckPidVid.DLL", {{"CheckUsbPidVid", reinterpret_cast<void*>(&HeadsetOnly)}});

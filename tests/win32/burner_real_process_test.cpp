@@ -71,7 +71,7 @@ class RealBurner : public ::testing::Test {
 
 TEST_F(RealBurner, QuotedProgramAndFirmwarePathWithBlanks) {
   Script("text=Burning\\r\\nDone\\r\\n");
-  BurnerRunner runner(processes_, codepage_, log_, values_, ModuleDirectory());
+  BurnerRunner runner(processes_, fake_.machineHold, codepage_, log_, values_, ModuleDirectory());
   runner.Start(DevHeadset, u"C:\\My Firmware\\HT40Q_6202_V2.1_x.ff",
                [](int pid, int vid) { return pid == 0x0101 && vid == 0x2B94; });
   WaitPublished();
@@ -83,7 +83,7 @@ TEST_F(RealBurner, QuotedProgramAndFirmwarePathWithBlanks) {
 // 300 MB of output cost no more than the kept text.
 TEST_F(RealBurner, EndlessOutputIsBounded) {
   Script("text=0123456789abcdef\nrepeat=18750000\n");
-  BurnerRunner runner(processes_, codepage_, log_, values_, ModuleDirectory());
+  BurnerRunner runner(processes_, fake_.machineHold, codepage_, log_, values_, ModuleDirectory());
   runner.Start(DevDongle, u"C:\\fw\\HT40Q_6201_V1_x.ef", [](int, int) { return false; });
   WaitPublished();
   EXPECT_FALSE(JudgeBurner(runner.Result()).has_value());
@@ -99,7 +99,7 @@ TEST_F(RealBurner, OnlyACleanExitWithoutAnErrorWordSucceeds) {
   for (const auto& c : kVerdictCases) {
     SCOPED_TRACE(c.script);
     Script(c.script);
-    BurnerRunner runner(processes_, codepage_, log_, values_, ModuleDirectory());
+    BurnerRunner runner(processes_, fake_.machineHold, codepage_, log_, values_, ModuleDirectory());
     runner.Start(DevDongle, u"C:\\fw\\HT40Q_6201_V1_x.ef", [](int, int) { return false; });
     WaitPublished();
     const std::optional<UpdateFailure> failure = JudgeBurner(runner.Result());
@@ -121,7 +121,7 @@ TEST_F(RealBurner, BurnerInheritsNoOtherHandle) {
                   CREATE_ALWAYS, 0, nullptr);
   ASSERT_NE(leaked, INVALID_HANDLE_VALUE);
   Script("probe=" + std::to_string(reinterpret_cast<uintptr_t>(leaked)) + "\n");
-  BurnerRunner runner(processes_, codepage_, log_, values_, ModuleDirectory());
+  BurnerRunner runner(processes_, fake_.machineHold, codepage_, log_, values_, ModuleDirectory());
   runner.Start(DevDongle, u"C:\\fw\\HT40Q_6201_V1_x.ef", [](int, int) { return false; });
   WaitPublished();
   CloseHandle(leaked);
@@ -135,7 +135,7 @@ TEST_F(RealBurner, BurnerInheritsNoOtherHandle) {
 // Windows does, makes the kill, from a process of its own.
 TEST_F(RealBurner, BurnerKilledFromOutsideFails) {
   Script("seconds=60\ntext=late\n");
-  BurnerRunner runner(processes_, codepage_, log_, values_, ModuleDirectory());
+  BurnerRunner runner(processes_, fake_.machineHold, codepage_, log_, values_, ModuleDirectory());
   runner.Start(DevDongle, u"C:\\fw\\HT40Q_6201_V1_x.ef", [](int, int) { return false; });
   DWORD pid = 0;
   for (int i = 0; i < 1000 && pid == 0; ++i) {
@@ -204,7 +204,7 @@ TEST_F(RealBurner, KillEndsARunningBurner) {
   StandInTaskkill taskkill;
   ASSERT_TRUE(taskkill.Installed());
   Script("seconds=60\ntext=late\n");
-  BurnerRunner runner(processes_, codepage_, log_, values_, ModuleDirectory());
+  BurnerRunner runner(processes_, fake_.machineHold, codepage_, log_, values_, ModuleDirectory());
   const auto started = std::chrono::steady_clock::now();
   runner.Start(DevDongle, u"C:\\fw\\HT40Q_6201_V1_x.ef", [](int, int) { return false; });
   // The first kill may come before the process exists; ask again until it has gone.

@@ -11,6 +11,7 @@
 #include "platform/fake/images.h"
 #include "platform/fake/instance_lock.h"
 #include "platform/fake/libraries.h"
+#include "platform/fake/machine_hold.h"
 #include "platform/fake/process.h"
 #include "platform/fake/shell.h"
 #include "platform/fake/text.h"
@@ -34,7 +35,8 @@ struct FakePlatform {
   FakeImageDecoder images;
   FakeShell shell;
   FakeDeviceNotices deviceNotices;
+  FakeMachineHold machineHold;
 
-  Platform platform{window, clock,     files, codepage, instanceLock, libraries,
-                    hid,    processes, text,  images,   shell,        deviceNotices};
+  Platform platform{window,    clock, files,  codepage, instanceLock,  libraries,  hid,
+                    processes, text,  images, shell,    deviceNotices, machineHold};
 };

@@ -21,4 +21,5 @@ class QuietWindowEvents : public WindowEvents {
   void OnActivate(bool) override {}
   void OnCaptureLost() override {}
   void OnRestoreRequest() override {}
+  void OnSessionEnding() override {}
 };

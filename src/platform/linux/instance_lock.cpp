@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/socket.h>
-#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -12,14 +11,9 @@
 #include <cstdlib>
 
 #include "platform/linux/files.h"
+#include "platform/linux/private_folder.h"
 
 namespace {
-
-bool IsPrivateFolder(const std::string& folder) {
-  struct stat info {};
-  return lstat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == getuid() &&
-         (info.st_mode & 0022) == 0;
-}
 
 // The socket's address in the abstract namespace: a leading NUL, then the lock's
 // name and the user id, cut to fit.

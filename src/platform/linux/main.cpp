@@ -16,6 +16,7 @@
 #include "platform/linux/images.h"
 #include "platform/linux/instance_lock.h"
 #include "platform/linux/libraries.h"
+#include "platform/linux/machine_hold.h"
 #include "platform/linux/process.h"
 #include "platform/linux/shell.h"
 #include "platform/linux/text.h"
@@ -64,8 +65,9 @@ int main(int argc, char** argv) {
   LinuxDeviceNotices deviceNotices([&window] {
     if (WindowEvents* events = window.Events()) events->OnDeviceChange();
   });
-  Platform platform{window, clock,     files, codepage, instanceLock, libraries,
-                    hid,    processes, text,  images,   shell,        deviceNotices};
+  LinuxMachineHold machineHold;
+  Platform platform{window,    clock, files,  codepage, instanceLock,  libraries,  hid,
+                    processes, text,  images, shell,    deviceNotices, machineHold};
   const int exitCode = RunUpdater(platform);
   // Workers are never waited for: they end with the process, before anything they use is torn down.
   std::fflush(nullptr);

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -13,6 +14,9 @@
 #include <optional>
 #include <utility>
 #include <vector>
+
+#include "platform/linux/files.h"
+#include "platform/linux/private_folder.h"
 
 extern char** environ;
 
@@ -69,21 +73,55 @@ std::optional<int> WaitDraining(pid_t child, int stream, const ProcessRunner::Ou
 
 }  // namespace
 
+LinuxProcessRunner::LinuxProcessRunner() {
+  const std::string state = WideToNative(LinuxFiles().LogRoot());
+  if (!state.empty()) burnerLock_ = state + "ht40q-updater-burner.lock";
+}
+
+int LinuxProcessRunner::OpenBurnerLock() const {
+  if (burnerLock_.empty()) return -1;
+  const std::string folder = burnerLock_.substr(0, burnerLock_.rfind('/'));
+  if (!IsPrivateFolder(folder)) LinuxFiles().MakeDirectory(NativeToWide(folder));
+  if (!IsPrivateFolder(folder)) return -1;
+  return open(burnerLock_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+}
+
+bool LinuxProcessRunner::AnyBurnerRunning() {
+  const int lock = OpenBurnerLock();
+  if (lock < 0) return false;
+  // Every burner holds the lock shared, so only when none runs can it be taken whole.
+  const bool held = flock(lock, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+  close(lock);
+  return held;
+}
+
 std::optional<ProcessEnd> LinuxProcessRunner::RunCapturingErrorStream(const ProcessLaunch& launch,
                                                                       const OutputSink& output) {
   // The error stream is an anonymous file, not a pipe: it never fills up, and it stays
   // writable when this program ends first, so a burner left running is never broken.
   const int stream = memfd_create("burnPy error stream", MFD_CLOEXEC);
   if (stream < 0) return std::nullopt;
+  // Shared, so that another copy's look at the lock never keeps a burner from starting.
+  int burnerLock = OpenBurnerLock();
+  if (burnerLock >= 0) {
+    int locked;
+    while ((locked = flock(burnerLock, LOCK_SH)) != 0 && errno == EINTR) {
+    }
+    if (locked != 0) {
+      close(burnerLock);
+      burnerLock = -1;
+    }
+  }
 
-  // A clean start: the standard streams and nothing else of this program, every
-  // signal at its default (GLib ignores SIGPIPE) and none blocked.
+  // A clean start: the standard streams, the burner lock and nothing else of this
+  // program, every signal at its default (GLib ignores SIGPIPE) and none blocked.
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_adddup2(&actions, stream, STDERR_FILENO);
-  posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
+  if (burnerLock >= 0) posix_spawn_file_actions_adddup2(&actions, burnerLock, kBurnerLockDescriptor);
+  posix_spawn_file_actions_addclosefrom_np(&actions, burnerLock >= 0 ? kBurnerLockDescriptor + 1 : STDERR_FILENO + 1);
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
   sigset_t all;
@@ -107,6 +145,8 @@ std::optional<ProcessEnd> LinuxProcessRunner::RunCapturingErrorStream(const Proc
   const int spawned = posix_spawn(&child, program.c_str(), &actions, &attributes, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
+  // From here the program alone holds the lock; it goes when the program's last copy of it does.
+  if (burnerLock >= 0) close(burnerLock);
   if (spawned != 0) {
     close(stream);
     return std::nullopt;

@@ -8,10 +8,11 @@ function(add_e2e_scenarios mode program timeout)
   set(scenarios "start_stop" "update dongle" "update headset" "update both" "failure error" "failure exitcode")
   # A parent that ignores SIGCHLD hands that on to the program it starts; Windows
   # programs under Wine know no such signal.
+  # logind, which holds a Linux machine up, is mocked on a bus of the scenario's own.
   if(mode STREQUAL "linux")
-    list(APPEND scenarios "failure exitcode sigchld_ignored")
+    list(APPEND scenarios "failure exitcode sigchld_ignored" "machine_hold")
   endif()
-  list(APPEND scenarios "failure unplug" "file_choice" "window" "close_during_update" "missing_skin" "help" "scale"
+  list(APPEND scenarios "failure unplug" "file_choice" "window" "close_during_update" "orphan_burner" "missing_skin" "help" "scale"
        "keyboard")
   foreach(scenario ${scenarios})
     separate_arguments(words UNIX_COMMAND "${scenario}")

@@ -18,7 +18,7 @@ rest=(
   xvfb xauth xdotool x11-utils imagemagick
   poppler-utils lintian desktop-file-utils appstream zip unzip udev man-db python3
   osslsigncode openssl
-  python3-pyatspi at-spi2-core dbus-daemon orca
+  python3-pyatspi at-spi2-core dbus-daemon orca python3-dbusmock
   acl passwd util-linux
 )
 case "${1:-}" in

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Closing the program while the burner runs never stops the flash: the window
 # goes, the program stays until the burner has ended and logs its result, and a
-# copy started meanwhile ends at once, so no second burner ever runs on the
-# device. The burner can still write its error stream all the while (it leaves
+# copy started meanwhile says why nothing opens and ends, so no second burner
+# ever runs on the device. The burner can still write its error stream all the while (it leaves
 # a marker file only when every write succeeded).
 # Usage: close_during_update.sh linux|wine PATH_TO_STAGED_EXECUTABLE
 set -u
@@ -29,10 +29,17 @@ xdotool search --onlyvisible --name "^$E2E_TITLE\$" >/dev/null 2>&1 && fail "Alt
 wait_for_log "STEP CloseDuringUpdate - waiting for burnPy to end" 10 || fail "the closed program did not wait for the burner: $(log_messages)"
 kill -0 "$first" 2>/dev/null || fail "the program ended while its burner ran"
 
-# A copy started now ends at once and starts nothing.
+# A copy started now tells the owner why nothing opens, ends, and starts nothing.
 run_program >"$E2E_SCRATCH/second.out" 2>&1 &
 second=$!
+box=$(wait_for_titled "Corvane HT40Q Updater" 60) || fail "a copy started during the burn said nothing"
+mkdir -p "$E2E_ARTIFACTS"
+import -display "$DISPLAY" -window root "$E2E_ARTIFACTS/still-writing-screen.png" 2>/dev/null
+xdotool windowactivate "$box" 2>/dev/null || xdotool windowfocus "$box"
+sleep 0.3
+xdotool key --clearmodifiers Return
 wait_for_exit "$second" 60 || fail "a copy started during the burn did not end"
+[ "$(window_count)" -eq 0 ] || fail "a copy started during the burn opened a window"
 [ "$(log_messages | tail -n 1)" = "STEP-ExitInstance()-End" ] || fail "log after the second start: $(log_messages | tail -n 3)"
 runs=$(tr -d '\r' <"$E2E_INSTALL/burnPy.args" | grep -c '^-V$')
 [ "$runs" -eq 1 ] || fail "$runs burners were started"

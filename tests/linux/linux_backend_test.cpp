@@ -205,7 +205,8 @@ std::optional<ProcessEnd> RunGathering(LinuxProcessRunner& runner, const Process
 }
 
 TEST(LinuxProcessRunner, CapturesTheWholeErrorStreamAndKeepsArgumentsWhole) {
-  LinuxProcessRunner runner;
+  TempFolder temp;
+  LinuxProcessRunner runner(temp.File("burner.lock"));
   ProcessLaunch launch;
   std::string stream;
   launch.program = u"/bin/sh";
@@ -228,8 +229,9 @@ TEST(LinuxProcessRunner, CapturesTheWholeErrorStreamAndKeepsArgumentsWhole) {
 }
 
 // The burner starts clean: nothing of this program open but its three standard
-// streams, no signal ignored or blocked, whatever this program has set.
-TEST(LinuxProcessRunner, ProgramGetsOnlyItsStandardStreamsAndDefaultSignals) {
+// streams and the burner lock, no signal ignored or blocked, whatever this
+// program has set.
+TEST(LinuxProcessRunner, ProgramGetsOnlyItsStandardStreamsTheLockAndDefaultSignals) {
   const int leaked = open("/dev/null", O_RDONLY);  // inheritable, as a descriptor a launcher left open would be
   ASSERT_GE(leaked, 3);
   const auto previousPipe = signal(SIGPIPE, SIG_IGN);
@@ -239,7 +241,8 @@ TEST(LinuxProcessRunner, ProgramGetsOnlyItsStandardStreamsAndDefaultSignals) {
   sigset_t previousMask;
   pthread_sigmask(SIG_BLOCK, &blocked, &previousMask);
 
-  LinuxProcessRunner runner;
+  TempFolder temp;
+  LinuxProcessRunner runner(temp.File("burner.lock"));
   ProcessLaunch launch;
   launch.program = u"/bin/sh";
   // The shell looks for its own descriptors above 2 before it redirects anything
@@ -267,7 +270,7 @@ TEST(LinuxProcessRunner, ProgramGetsOnlyItsStandardStreamsAndDefaultSignals) {
       descriptors += line + " ";
     }
   }
-  EXPECT_EQ(descriptors, "open: ");
+  EXPECT_EQ(descriptors, "open: 3 ");
   EXPECT_EQ(blockedLine, "SigBlk: 0000000000000000");
   // The C library keeps two real-time signals of its own above 31, out of any program's reach.
   ASSERT_FALSE(ignoredLine.empty()) << stream;
@@ -290,10 +293,66 @@ std::vector<pid_t> PidsIn(const std::string& path) {
   return pids;
 }
 
+// Another copy of the program sees a burner for exactly as long as the burner,
+// or a child it handed the lock on to, lives: also once the runner that started
+// it has moved on, as when the program that started it was killed.
+TEST(LinuxProcessRunner, EveryCopySeesTheBurnerLockWhileTheBurnerLives) {
+  TempFolder temp;
+  const std::string lock = temp.File("burner.lock");
+  LinuxProcessRunner runner(lock);
+  LinuxProcessRunner otherCopy(lock);
+  EXPECT_FALSE(otherCopy.AnyBurnerRunning());
+
+  const std::string go = temp.File("go");
+  const std::string started = temp.File("started");
+  const std::string childPid = temp.File("child");
+  ProcessLaunch launch;
+  launch.program = u"/bin/sh";
+  // The burner starts a child that outlives it, as a burner's helper process may.
+  launch.arguments = {u"-c", Utf8ToUtf16("sleep 600 & echo $! >'" + childPid + "'; : >'" + started +
+                                         "'; while [ ! -e '" + go + "' ]; do sleep 0.02; done")};
+  auto run = std::async(std::launch::async, [&] {
+    std::string stream;
+    return RunGathering(runner, launch, stream);
+  });
+  const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (access(started.c_str(), F_OK) != 0 && std::chrono::steady_clock::now() < bound)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_EQ(access(started.c_str(), F_OK), 0) << "the burner did not start";
+  EXPECT_TRUE(otherCopy.AnyBurnerRunning());
+  EXPECT_TRUE(runner.AnyBurnerRunning());
+
+  std::ofstream(go.c_str()).put('x');
+  ASSERT_TRUE(run.get().has_value());
+  const std::vector<pid_t> child = PidsIn(childPid);
+  ASSERT_EQ(child.size(), 1u);
+  EXPECT_TRUE(otherCopy.AnyBurnerRunning()) << "the burner's child no longer holds the lock";
+  kill(child[0], SIGKILL);
+  while (otherCopy.AnyBurnerRunning() && std::chrono::steady_clock::now() < bound)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_FALSE(otherCopy.AnyBurnerRunning());
+}
+
+// Where the lock's folder is not the user's own, anyone could hold the lock for
+// the user: the burner runs without it, and no burner is seen.
+TEST(LinuxProcessRunner, NoBurnerLockInAFolderOthersCanWrite) {
+  TempFolder temp;
+  ASSERT_EQ(chmod(temp.Path().c_str(), 0777), 0);
+  LinuxProcessRunner runner(temp.File("burner.lock"));
+  ProcessLaunch launch;
+  launch.program = u"/bin/sh";
+  launch.arguments = {u"-c", u"[ -e /proc/$$/fd/3 ] && echo lock >&2; exit 0"};
+  std::string stream;
+  ASSERT_TRUE(RunGathering(runner, launch, stream).has_value());
+  EXPECT_EQ(stream, "");
+  EXPECT_FALSE(runner.AnyBurnerRunning());
+  EXPECT_NE(access(temp.File("burner.lock").c_str(), F_OK), 0);
+}
+
 TEST(LinuxProcessRunner, KillEndsARunningProgramAndItsChildren) {
   TempFolder temp;
   const std::string pids = temp.Path() + "/pids";
-  LinuxProcessRunner runner;
+  LinuxProcessRunner runner(temp.File("burner.lock"));
   ProcessLaunch launch;
   launch.program = u"/bin/sh";
   // The program and its two children write their ids and would run for ten minutes.

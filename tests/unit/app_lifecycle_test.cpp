@@ -69,6 +69,45 @@ TEST(Application, SecondCopyShowsNothingAndWritesOneLine) {
   EXPECT_EQ(LogMessages(third.files).size(), 5u);
 }
 
+// A copy whose window was closed in the middle of a flash runs on, unseen, until
+// its burner ends: a copy started then says why nothing opens, and nothing more.
+TEST(Application, SecondCopyWhileABurnerStillWritesSaysWhyNothingOpens) {
+  auto locks = std::make_shared<FakeLockRegistry>();
+  FakePlatform first(locks);
+  FakePlatform second(locks);
+  first.files.AddDirectory(kInstalledSkins);
+  second.processes.SetOtherCopysBurnerRuns(true);
+  first.window.SetModalScript([&](FakeWindowHost&, WindowEvents& events) {
+    EXPECT_EQ(RunUpdater(second.platform), 0);
+    events.OnClose();
+  });
+  RunUpdater(first.platform);
+  ASSERT_TRUE(first.window.DrainAfterPosts(1));
+
+  ASSERT_EQ(second.window.Messages().size(), 1u);
+  const auto& box = second.window.Messages().front();
+  EXPECT_EQ(box.text, u"An update is still being written to the device. The updater closes by itself when it ends.");
+  EXPECT_EQ(box.caption, u"Corvane HT40Q Updater");
+  EXPECT_EQ(box.icon, MessageIcon::kInformation);
+  EXPECT_FALSE(second.window.InModalRun());
+  EXPECT_FALSE(second.text.Started());
+  EXPECT_EQ(LogMessages(second.files), std::vector<std::string>{"STEP-ExitInstance()-End"});
+
+  // The first copy itself, with a burner running, opens as usual.
+  FakePlatform third(locks);
+  third.files.AddDirectory(kInstalledSkins);
+  third.processes.SetOtherCopysBurnerRuns(true);
+  bool opened = false;
+  third.window.SetModalScript([&](FakeWindowHost& window, WindowEvents& events) {
+    opened = true;
+    CloseWhenShown(window, events);
+  });
+  RunUpdater(third.platform);
+  ASSERT_TRUE(third.window.DrainAfterPosts(1));
+  EXPECT_TRUE(opened);
+  EXPECT_TRUE(third.window.Messages().empty());
+}
+
 TEST(Application, WithoutAnyPlaceForTheLockTheProgramRunsAndSaysSoOnce) {
   FakePlatform fake;
   fake.files.AddDirectory(kInstalledSkins);

@@ -330,3 +330,57 @@ TEST_F(BurnerRunnerTest, KillLogsWhetherTheRequestCouldBeMade) {
 }
 
 }  // namespace
+
+// The machine is held up from just before each burner starts until it has ended,
+// stale burners included; the update goes on whatever the system lets the
+// program hold, and the log says what was not held.
+TEST_F(BurnerRunnerTest, EachBurnerHoldsTheMachineUpForExactlyItsRun) {
+  const struct {
+    const char* label;
+    HoldResult hold;
+    std::vector<std::string> holdLines;
+  } cases[] = {
+      {"everything held", {HoldExtent::kSleepAndShutdown, u""}, {}},
+      {"shutdown refused",
+       {HoldExtent::kSleepOnly, u"Permission denied"},
+       {"STEP MachineHold - sleep is held off during the burn, shutdown is not: Permission denied"}},
+      {"nothing held",
+       {HoldExtent::kNone, u"no logind: not activatable"},
+       {"STEP MachineHold - the machine could not be kept awake during the burn: no logind: not activatable"}},
+  };
+  int exits = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    fake.machineHold.SetResult(c.hold);
+    const size_t linesBefore = LogMessages().size();
+    burner.Script(kDongleFile, "stale", true);
+    runner->Start(DevDongle, kDongleFile, AlwaysAttached);
+    ASSERT_TRUE(burner.WaitForArrivals(exits + 1));
+    EXPECT_EQ(fake.machineHold.Held(), 1);
+    EXPECT_EQ(fake.machineHold.LastWhy(), u"Writing firmware to the dongle. Do not switch off.");
+
+    // A failed update leaves its burner running; the next one holds on its own.
+    runner->ClearWorkerMarker();
+    burner.Script(kHeadsetFile, "fresh", true);
+    runner->Start(DevHeadset, kHeadsetFile, AlwaysAttached);
+    ASSERT_TRUE(burner.WaitForArrivals(exits + 2));
+    EXPECT_EQ(fake.machineHold.Held(), 2);
+    EXPECT_EQ(fake.machineHold.LastWhy(), u"Writing firmware to the headset. Do not switch off.");
+
+    FinishRun(kDongleFile, exits++);
+    EXPECT_EQ(fake.machineHold.Held(), 1);
+    FinishRun(kHeadsetFile, exits++);
+    EXPECT_EQ(fake.machineHold.Held(), 0);
+    runner->ClearWorkerMarker();
+
+    std::vector<std::string> expected;
+    for (const auto& line : c.holdLines) expected.insert(expected.end(), 2, line);
+    std::vector<std::string> holdLines;
+    const std::vector<std::string> all = LogMessages();
+    for (size_t i = linesBefore; i < all.size(); ++i)
+      if (all[i].rfind("STEP MachineHold", 0) == 0) holdLines.push_back(all[i]);
+    EXPECT_EQ(holdLines, expected);
+    EXPECT_EQ(all.size() - linesBefore, expected.size() + 2);  // and each burner's own line
+  }
+  EXPECT_EQ(fake.machineHold.Begun(), fake.machineHold.Ended());
+}

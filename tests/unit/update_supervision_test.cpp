@@ -39,6 +39,8 @@ TEST_F(UpdateSupervision, DongleBurnerCleanAfterTenSecondsRunsToTheSuccessPage) 
     ASSERT_TRUE(AdvanceUntil([&] { return burners_.Started() == 1; }, 1000));
     EXPECT_EQ(dialog.UpdateProgress(), 3);
     EXPECT_TRUE(fake_.window.TimerRunning(TIMER_UPDATE));
+    // The machine stays up while the burner writes.
+    EXPECT_EQ(fake_.machineHold.Held(), 1);
 
     // While the burner runs the bar moves by time: one step per 200 ms.
     Advance(5000);
@@ -49,6 +51,7 @@ TEST_F(UpdateSupervision, DongleBurnerCleanAfterTenSecondsRunsToTheSuccessPage) 
     ASSERT_TRUE(AdvanceUntil([&] { return dialog.Page() == PGSUCCESS; }, 10000));
     EXPECT_EQ(dialog.UpdateProgress(), 101);
     EXPECT_TRUE(fake_.window.Timers().empty());
+    EXPECT_EQ(fake_.machineHold.Held(), 0);
     EXPECT_TRUE(dialog.DoneButton().IsVisible());
     EXPECT_EQ(values_.fileVersion, u"V1.0.5");
     EXPECT_TRUE(Logged("burnPy -V 0x3a61 -P 0x000e \"" + Utf16ToUtf8(kDongleFile) + "\"->>>> Burning...\r"));
@@ -123,6 +126,7 @@ TEST_F(UpdateSupervision, OnlyACleanExitWithoutAnErrorWordSucceeds) {
       StartUpdate(dialog, kDongleFile);
       ASSERT_TRUE(AdvanceUntil([&] { return dialog.Page() != PGUPDATING; }, 30000));
       EXPECT_EQ(dialog.Page(), fails ? PGMAIN : PGSUCCESS);
+      EXPECT_EQ(fake_.machineHold.Held(), 0);
       EXPECT_EQ(fake_.window.Messages().size(), messagesBefore + (fails ? 1 : 0));
       EXPECT_EQ(FailureLines(), allFailuresBefore + (fails ? 1 : 0));
       if (fails) {
@@ -324,6 +328,55 @@ TEST_F(UpdateSupervision, BurnerLeftByAFailedUpdateBlocksTheNextBurnerAndItsResu
   });
 }
 
+// A burner another copy of the program started, and left running when it was
+// killed, is still writing the device: no second burner may join it.
+TEST_F(UpdateSupervision, BurnerLeftByACopyThatWasKilledBlocksTheNextBurner) {
+  FakeUsbBus::Attach(kDongleVid, kDonglePid);
+  fake_.processes.SetOtherCopysBurnerRuns(true);
+  burners_.Queue({400, std::string("Burn OK")});
+  RunDialog([&](CNuvexDlg& dialog) {
+    StartUpdate(dialog, kDongleFile);
+    ASSERT_TRUE(AdvanceUntil([&] { return dialog.Page() != PGUPDATING; }, 5000));
+    EXPECT_EQ(dialog.Page(), PGMAIN);
+    EXPECT_TRUE(Logged("UpdateFall: StartBurner - an earlier burnPy still runs"));
+    ASSERT_EQ(fake_.window.Messages().size(), 1u);
+    EXPECT_EQ(Utf16ToUtf8(fake_.window.Messages().back().text),
+              "Update Fail\nAn earlier update is still writing to the device. Wait for it to end, then try "
+              "again.\nDetails: " +
+                  kLogPathText);
+    EXPECT_TRUE(fake_.processes.Launches().empty());
+    EXPECT_EQ(fake_.machineHold.Begun(), 0);
+
+    // Once it has ended, the update runs.
+    fake_.processes.SetOtherCopysBurnerRuns(false);
+    Settle();
+    ASSERT_EQ(values_.currentUpdateType, DevDongle);
+    StartUpdate(dialog, kDongleFile);
+    ASSERT_TRUE(AdvanceUntil([&] { return dialog.Page() != PGUPDATING; }, 10000));
+    EXPECT_EQ(dialog.Page(), PGSUCCESS);
+    EXPECT_EQ(fake_.processes.Launches().size(), 1u);
+  });
+}
+
+// A log-off or shutdown that goes ahead in the middle of a burn is logged; one
+// while nothing is written is none of the log's business.
+TEST_F(UpdateSupervision, ASessionEndingDuringABurnIsLogged) {
+  FakeUsbBus::Attach(kDongleVid, kDonglePid);
+  burners_.Queue({5000, std::string("Burn OK")});
+  const std::string line = "STEP SessionEnding - the session ends while burnPy runs";
+  RunDialog([&](CNuvexDlg& dialog) {
+    dialog.OnSessionEnding();
+    EXPECT_EQ(LogCount(line), 0u);
+    StartUpdate(dialog, kDongleFile);
+    ASSERT_TRUE(AdvanceUntil([&] { return burners_.Started() == 1; }, 1000));
+    dialog.OnSessionEnding();
+    EXPECT_EQ(LogCount(line), 1u);
+    ASSERT_TRUE(AdvanceUntil([&] { return dialog.Page() == PGSUCCESS; }, 10000));
+    dialog.OnSessionEnding();
+    EXPECT_EQ(LogCount(line), 1u);
+  });
+}
+
 // After the burner has ended well the device may restart: its absence, for
 // however long, is no failure.
 TEST_F(UpdateSupervision, DeviceRestartingAfterACleanBurnIsNoFailure) {
@@ -427,6 +480,9 @@ TEST_F(UpdateSupervision, ClosedDuringAnUpdateTheProgramFollowsTheBurnerAndLogsI
     const std::vector<std::string> all = LogMessages();
     EXPECT_EQ(std::vector<std::string>(all.begin() + static_cast<long>(linesBefore), all.end()), c.lines);
     EXPECT_EQ(fake_.processes.Launches().size(), launchesBefore + 1);
+    // The machine is held for exactly as long as the burner lives, the window closed or not.
+    EXPECT_EQ(fake_.machineHold.Held(), c.end == End::kNeverAfterTheKill ? 1 : 0);
+    burners_.ReleaseDue();
   }
 }
 

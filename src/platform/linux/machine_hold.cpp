@@ -50,8 +50,18 @@ Inhibitor Inhibit(GDBusConnection* bus, const char* what, const std::string& who
 HoldResult LinuxMachineHold::Begin(const WString& who, const WString& why) {
   std::lock_guard<std::mutex> lock(mutex_);
   if (holds_++ > 0) return result_;
+  // A connection of its own, not the process's shared one: that one would end
+  // the program if the bus went away, and the hold needs the bus only for the call.
   GError* error = nullptr;
-  GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SYSTEM, nullptr, &error);
+  gchar* address = g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SYSTEM, nullptr, &error);
+  GDBusConnection* bus =
+      address == nullptr ? nullptr
+                         : g_dbus_connection_new_for_address_sync(
+                               address,
+                               static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                                                 G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+                               nullptr, nullptr, &error);
+  g_free(address);
   if (bus == nullptr) {
     result_ = {HoldExtent::kNone, u"no system bus: " + NativeToWide(error->message)};
     g_error_free(error);
@@ -71,6 +81,7 @@ HoldResult LinuxMachineHold::Begin(const WString& who, const WString& why) {
     result_ = sleep.descriptor >= 0 ? HoldResult{HoldExtent::kSleepOnly, NativeToWide(whole.error)}
                                     : HoldResult{HoldExtent::kNone, NativeToWide(sleep.error)};
   }
+  g_dbus_connection_close_sync(bus, nullptr, nullptr);
   g_object_unref(bus);
   return result_;
 }

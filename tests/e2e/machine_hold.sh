@@ -19,12 +19,12 @@ E2E_BUS_PID=$!
 for _ in $(seq 1 100); do [ -S "$system_bus" ] && break; sleep 0.1; done
 [ -S "$system_bus" ] || fail "no system bus could be started"
 export DBUS_SYSTEM_BUS_ADDRESS="unix:path=$system_bus"
-as_program_user python3 -m dbusmock --system --template logind >"$E2E_SCRATCH/logind.out" 2>&1 &
+as_program_user /usr/bin/python3 -m dbusmock --system --template logind >"$E2E_SCRATCH/logind.out" 2>&1 &
 logind=$!
 
 # What logind lists: one "what|who|why|mode" line per inhibitor; fails while logind does not answer.
 inhibitors() {
-  as_program_user python3 -c 'import dbus
+  as_program_user /usr/bin/python3 -c 'import dbus
 manager = dbus.Interface(dbus.SystemBus().get_object("org.freedesktop.login1", "/org/freedesktop/login1"),
                          "org.freedesktop.login1.Manager")
 for what, who, why, mode, uid, pid in manager.ListInhibitors():

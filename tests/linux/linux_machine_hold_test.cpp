@@ -1,6 +1,7 @@
 // The logind inhibitor against python-dbusmock's logind on a system bus of the
 // test's own: what an ordinary user's session gets, what policy refuses, and a
 // machine without logind.
+#include <fcntl.h>
 #include <gio/gio.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -29,12 +30,19 @@ const WString kWhy = u"Writing firmware to the dongle. Do not switch off.";
 // what, who, why, mode
 using Inhibitor = std::tuple<std::string, std::string, std::string, std::string>;
 
+// Starts a helper with its output silenced: the bus and the mock log every call.
 pid_t Spawn(const std::vector<std::string>& words) {
   std::vector<char*> argv;
   for (const std::string& word : words) argv.push_back(const_cast<char*>(word.c_str()));
   argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
   pid_t pid = 0;
-  return posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) == 0 ? pid : -1;
+  const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  return spawned == 0 ? pid : -1;
 }
 
 void Stop(pid_t pid) {
@@ -65,7 +73,7 @@ class PrivateSystemBus {
 
   // Starts the mock logind and waits until it answers.
   bool StartLogind(const std::string& parameters) {
-    logind_ = Spawn({"python3", "-m", "dbusmock", "--system", "--template",
+    logind_ = Spawn({"/usr/bin/python3", "-m", "dbusmock", "--system", "--template",
                      UPDATER_SOURCE_DIR "/tests/linux/logind_policy.py", "--parameters", parameters});
     for (int i = 0; i < 1000; ++i) {
       if (Inhibitors()) return true;
@@ -127,15 +135,17 @@ TEST(LinuxMachineHold, HoldsWhatLogindAllowsForExactlyTheHoldsLife) {
     const char* reasonStart;
   } cases[] = {
       {"an ordinary session", "{}", HoldExtent::kSleepAndShutdown, kEverything, ""},
-      {"policy keeps shutdown for administrators", "{\"RefuseShutdown\": true}", HoldExtent::kSleepOnly,
-       "sleep:idle", "GDBus.Error:org.freedesktop.DBus.Error.AccessDenied: Permission denied"},
+      {"policy keeps shutdown for administrators", "{\"RefuseShutdown\": true}", HoldExtent::kSleepOnly, "sleep:idle",
+       "GDBus.Error:org.freedesktop.DBus.Error.AccessDenied: Permission denied"},
       {"no logind", nullptr, HoldExtent::kNone, nullptr, "no logind: "},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
     PrivateSystemBus bus;
     ASSERT_TRUE(bus.Ready());
-    if (c.parameters != nullptr) ASSERT_TRUE(bus.StartLogind(c.parameters));
+    if (c.parameters != nullptr) {
+      ASSERT_TRUE(bus.StartLogind(c.parameters));
+    }
     LinuxMachineHold hold;
 
     const HoldResult result = hold.Begin(u"Corvane HT40Q Updater", kWhy);
@@ -149,9 +159,13 @@ TEST(LinuxMachineHold, HoldsWhatLogindAllowsForExactlyTheHoldsLife) {
       EXPECT_EQ(*listed, (std::vector<Inhibitor>{{c.listedWhat, "Corvane HT40Q Updater", Utf16ToUtf8(kWhy), "block"}}));
     }
     hold.End();
-    if (c.listedWhat != nullptr) EXPECT_EQ(bus.Inhibitors()->size(), 1u) << "the first burner's end let go";
+    if (c.listedWhat != nullptr) {
+      EXPECT_EQ(bus.Inhibitors()->size(), 1u) << "the first burner's end let go";
+    }
     hold.End();
-    if (c.listedWhat != nullptr) EXPECT_TRUE(bus.WaitUntilNoneListed());
+    if (c.listedWhat != nullptr) {
+      EXPECT_TRUE(bus.WaitUntilNoneListed());
+    }
   }
 }
 

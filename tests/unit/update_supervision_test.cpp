@@ -235,6 +235,13 @@ TEST_F(UpdateSupervision, HeadsetGoneFailsAfterFiveSecondsBelow98Only) {
         EXPECT_EQ(fake_.window.Messages().size(), messagesBefore);
       }
     });
+    // The failed update's burner, which the kill could not stop, ends before the
+    // next round: until then no other burner may start.
+    fake_.clock.Advance(10 * 60 * 1000);
+    burners_.ReleaseDue();
+    for (int i = 0; i < 20000 && fake_.processes.AnyBurnerRunning(); ++i)
+      std::this_thread::sleep_for(std::chrono::microseconds(100));
+    ASSERT_FALSE(fake_.processes.AnyBurnerRunning());
   }
 }
 

@@ -54,13 +54,13 @@ HoldResult LinuxMachineHold::Begin(const WString& who, const WString& why) {
   // the program if the bus went away, and the hold needs the bus only for the call.
   GError* error = nullptr;
   gchar* address = g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SYSTEM, nullptr, &error);
-  GDBusConnection* bus =
-      address == nullptr ? nullptr
-                         : g_dbus_connection_new_for_address_sync(
-                               address,
-                               static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                                                                 G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-                               nullptr, nullptr, &error);
+  GDBusConnection* bus = address == nullptr
+                             ? nullptr
+                             : g_dbus_connection_new_for_address_sync(
+                                   address,
+                                   static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                                                     G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+                                   nullptr, nullptr, &error);
   g_free(address);
   if (bus == nullptr) {
     result_ = {HoldExtent::kNone, u"no system bus: " + NativeToWide(error->message)};

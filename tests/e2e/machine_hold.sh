@@ -12,14 +12,15 @@ file="$E2E_FIRMWARE/HT40Q_6201_V1.0.5_20250101.ef"
 everything="shutdown:sleep:idle:handle-suspend-key:handle-hibernate-key:handle-lid-switch"
 why="Writing firmware to the dongle. Do not switch off."
 
-# A bus takes no client of another user: it and logind run as the program's user.
+# A bus takes no client of another user: it and logind run as the program's
+# user (started through the words themselves, so that $! is their process).
 system_bus="$E2E_SCRATCH/system_bus_socket"
-as_program_user dbus-daemon --session --nofork --nopidfile --address="unix:path=$system_bus" >/dev/null 2>&1 &
+"${E2E_AS_USER[@]}" dbus-daemon --session --nofork --nopidfile --address="unix:path=$system_bus" >/dev/null 2>&1 &
 E2E_BUS_PID=$!
 for _ in $(seq 1 100); do [ -S "$system_bus" ] && break; sleep 0.1; done
 [ -S "$system_bus" ] || fail "no system bus could be started"
 export DBUS_SYSTEM_BUS_ADDRESS="unix:path=$system_bus"
-as_program_user /usr/bin/python3 -m dbusmock --system --template logind >"$E2E_SCRATCH/logind.out" 2>&1 &
+"${E2E_AS_USER[@]}" /usr/bin/python3 -m dbusmock --system --template logind >"$E2E_SCRATCH/logind.out" 2>&1 &
 logind=$!
 
 # What logind lists: one "what|who|why|mode" line per inhibitor; fails while logind does not answer.

@@ -17,10 +17,14 @@ start_dongle_update "$file"
 for _ in $(seq 1 100); do [ -s "$E2E_INSTALL/burnPy.args" ] && break; sleep 0.1; done
 [ -s "$E2E_INSTALL/burnPy.args" ] || fail "the burner was not started"
 
-# The program dies as a crash or a kill from the task manager ends it.
-kill -KILL "$E2E_PID"
+# The program dies as a crash or a kill from the task manager ends it. It is the
+# process the background job started (under Wine, the Windows process itself).
+program=$(pgrep -P "$E2E_PID")
+[ -n "$program" ] || fail "the program's process was not found"
+kill -KILL $program
 wait_for_exit "$E2E_PID" 30 || fail "the program outlived SIGKILL"
 E2E_PID=
+[ "$(window_count)" -eq 0 ] || fail "the killed program's window is still there"
 [ -f "$E2E_INSTALL/burnPy.finished" ] && fail "the burner ended with the program"
 
 # burnPy.script is read at the burner's start: the next one, if any, writes at once.

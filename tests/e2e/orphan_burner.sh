@@ -30,7 +30,13 @@ E2E_PID=
 # burnPy.script is read at the burner's start: the next one, if any, writes at once.
 printf 'text=Writing done\\r\\n\n' >"$E2E_INSTALL/burnPy.script"
 start_program
-start_dongle_update "$file"
+# The refusal comes at once: the updating page may be covered by it before it is seen.
+wait_control_state 3 normal 20 || fail "Next was not enabled with the dongle attached"
+click_control 3
+wait_for_page update 20 || fail "Next did not lead to the update page"
+choose_file "$file"
+wait_control_state 4 normal 20 || fail "Update was not enabled after the file was chosen"
+click_control 4
 box=$(wait_for_titled "Corvane HT40Q Updater" 30) || fail "Update beside the running burner showed no message"
 wait_for_log "UpdateFall: StartBurner - an earlier burnPy still runs" 10 ||
   fail "the log holds no cause: $(log_messages | tail -n 5)"

@@ -39,7 +39,7 @@ class RealBurner : public ::testing::Test {
     values_.burnerRunning = 0;
   }
   ~RealBurner() override {
-    for (const wchar_t* name : {L"burnPy.exe", L"burnPy.script", L"burnPy.args", L"burnPy.pid"})
+    for (const wchar_t* name : {L"burnPy.exe", L"burnPy.script", L"burnPy.args", L"burnPy.pid", L"go", L"release"})
       DeleteFileW((folder_ + name).c_str());
     RemoveDirectoryW(folder_.c_str());
   }
@@ -63,7 +63,9 @@ class RealBurner : public ::testing::Test {
 
   std::wstring folder_;
   FakePlatform fake_;
-  Win32ProcessRunner processes_;
+  // A burner lock of the test's own: other runs in the session never see its burners.
+  const std::wstring burnerLock_ = L"Local\\HT40Q test burner lock " + std::to_wstring(GetCurrentProcessId());
+  Win32ProcessRunner processes_{burnerLock_};
   Win32Codepage codepage_;
   ProcessValues values_;
   DiagnosticLog log_{fake_.clock, fake_.files, fake_.codepage};
@@ -111,22 +113,59 @@ TEST_F(RealBurner, OnlyACleanExitWithoutAnErrorWordSucceeds) {
   }
 }
 
-// The burner inherits no handle of this program but its error stream: it is
-// given one to a file opened here, inheritable, and finds it closed.
+// The burner inherits no handle of this program but its error stream and the
+// burner lock: it is given handles to a file and to a named kernel object like
+// the lock, opened here, inheritable, and finds them closed.
 TEST_F(RealBurner, BurnerInheritsNoOtherHandle) {
   SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
   const std::wstring probe = folder_ + L"probe.txt";
-  const HANDLE leaked =
+  const HANDLE leakedFile =
       CreateFileW(probe.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, &inheritable,
                   CREATE_ALWAYS, 0, nullptr);
-  ASSERT_NE(leaked, INVALID_HANDLE_VALUE);
-  Script("probe=" + std::to_string(reinterpret_cast<uintptr_t>(leaked)) + "\n");
+  ASSERT_NE(leakedFile, INVALID_HANDLE_VALUE);
+  const HANDLE leakedMutex = CreateMutexW(&inheritable, FALSE, (burnerLock_ + L" beside").c_str());
+  ASSERT_NE(leakedMutex, nullptr);
+  std::string script;
+  for (const HANDLE leaked : {leakedFile, leakedMutex})
+    script += "probe=" + std::to_string(reinterpret_cast<uintptr_t>(leaked)) + "\n";
+  Script(script);
   BurnerRunner runner(processes_, fake_.machineHold, codepage_, log_, values_, ModuleDirectory());
   runner.Start(DevDongle, u"C:\\fw\\HT40Q_6201_V1_x.ef", [](int, int) { return false; });
   WaitPublished();
-  CloseHandle(leaked);
+  CloseHandle(leakedFile);
+  CloseHandle(leakedMutex);
   DeleteFileW(probe.c_str());
-  EXPECT_EQ(values_.burnerOutput, u"probe: closed");
+  EXPECT_EQ(values_.burnerOutput, u"probe: closed\nprobe: closed");
+}
+
+// Every copy of the program sees a burner for as long as it lives, and as long as
+// a program it handed the burner lock on to lives, though the burner itself, and
+// the run that started it, have ended.
+TEST_F(RealBurner, ABurnerIsSeenWhileItOrAProgramItHandedTheLockToRuns) {
+  EXPECT_FALSE(processes_.AnyBurnerRunning());
+  Script("after=go\nhandon=release\n");
+  BurnerRunner runner(processes_, fake_.machineHold, codepage_, log_, values_, ModuleDirectory());
+  runner.Start(DevDongle, u"C:\\fw\\HT40Q_6201_V1_x.ef", [](int, int) { return false; });
+  DWORD pid = 0;
+  for (int i = 0; i < 1000 && pid == 0; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::ifstream((folder_ + L"burnPy.pid").c_str()) >> pid;
+  }
+  ASSERT_NE(pid, 0u) << "the burner never started";
+  EXPECT_TRUE(processes_.AnyBurnerRunning());
+
+  std::ofstream((folder_ + L"go").c_str()) << "go\n";
+  WaitPublished();
+  const DWORD handedOnTo = std::stoul(std::string(values_.burnerOutput.begin(), values_.burnerOutput.end()));
+  ASSERT_NE(handedOnTo, 0u) << "the burner could not hand on";
+  const HANDLE helper = OpenProcess(SYNCHRONIZE, FALSE, handedOnTo);
+  ASSERT_NE(helper, nullptr);
+  EXPECT_TRUE(processes_.AnyBurnerRunning());
+
+  std::ofstream((folder_ + L"release").c_str()) << "release\n";
+  EXPECT_EQ(WaitForSingleObject(helper, 60000), WAIT_OBJECT_0);
+  CloseHandle(helper);
+  EXPECT_FALSE(processes_.AnyBurnerRunning());
 }
 
 // What Task Manager and "taskkill /F" do: TerminateProcess with exit code 1,

@@ -1,5 +1,6 @@
-// The Win32 window's answer to the system's drag-icon query, and its move to a
-// monitor of another density.
+// The Win32 window's answer to the system's drag-icon query, its move to a
+// monitor of another density, the end of the session, and tasks posted before
+// the window is made.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -21,6 +22,7 @@ class ScriptedEvents : public QuietWindowEvents {
   Point pressed{-1, -1};
   Rect paintedFrame;
   double paintedScale = 0;
+  int sessionEndings = 0;
 
   void OnInitDialog() override { init_(); }
   void OnPaint(Picture& frame, const Rect&, const DeviceScale& scale) override {
@@ -28,6 +30,7 @@ class ScriptedEvents : public QuietWindowEvents {
     paintedScale = scale.factor;
   }
   void OnMouseDown(Point client, MouseButton, bool) override { pressed = client; }
+  void OnSessionEnding() override { ++sessionEndings; }
 
  private:
   std::function<void()> init_;
@@ -91,6 +94,38 @@ TEST(Win32Window, FollowsAMoveToAMonitorOfAnotherDensity) {
   EXPECT_DOUBLE_EQ(paintedScale, 1.5);
   EXPECT_EQ(at96.right - at96.left, 301);
   EXPECT_EQ(at96.bottom - at96.top, 201);
+}
+
+// The core hears of the session's end only when it ends after all: the system
+// sends WM_ENDSESSION with FALSE when another program refused it.
+TEST(Win32Window, TheSessionsEndReachesTheCoreOnlyWhenItEnds) {
+  struct Case {
+    WPARAM ending;
+    int heard;
+  };
+  for (const Case& c : {Case{TRUE, 1}, Case{FALSE, 0}}) {
+    SCOPED_TRACE(c.ending);
+    Win32WindowHost host(GetModuleHandleW(nullptr));
+    ScriptedEvents events([&] {
+      SendMessageW(host.Handle(), WM_ENDSESSION, c.ending, ENDSESSION_LOGOFF);
+      host.EndModal(0);
+    });
+    host.RunModal(events, 100, 80);
+    EXPECT_EQ(events.sessionEndings, c.heard);
+  }
+}
+
+// A task posted before the window is made runs once it is open, on its thread.
+TEST(Win32Window, ATaskPostedBeforeTheWindowIsMadeRunsOnceItIsOpen) {
+  Win32WindowHost host(GetModuleHandleW(nullptr));
+  bool ran = false;
+  host.Post([&] {
+    ran = true;
+    host.EndModal(0);
+  });
+  ScriptedEvents events([] {});
+  host.RunModal(events, 100, 80);
+  EXPECT_TRUE(ran);
 }
 
 }  // namespace

@@ -9,7 +9,11 @@
 //   marker=F    write the file F beside itself at the end, only if every write to the error stream succeeded
 //   exit=N      end normally with exit code N
 //   dies=1      end as a crash does: killed by a signal, or an access-violation status on Windows
-//   probe=H     (Windows) write "probe: open" or "probe: closed": whether handle value H is open here
+//   probe=H     (Windows) write "probe: open" or "probe: closed": whether handle value H is open here;
+//               several probes write one line each
+//   handon=F    (Windows) start a copy of itself that inherits every handle it may hand on, as a burner
+//               handing its work to a helper would, and write the copy's process id; the copy writes
+//               nothing and ends when the file F exists beside it (a minute at most)
 // With no script it writes nothing and ends at once. It writes nothing into any device.
 #ifdef _WIN32
 #include <windows.h>
@@ -28,6 +32,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -51,12 +56,38 @@ std::string Unescape(const std::string& text) {
   return out;
 }
 
+void WaitForFile(const std::string& file) {
+  for (int i = 0; i < 600 && !std::ifstream(file); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+}
+
+#ifdef _WIN32
+constexpr char kHandedOn[] = "--handed-on-until";
+
+// The copy's process id, or 0 when it could not be started.
+unsigned long HandOn(const std::string& file) {
+  char self[MAX_PATH];
+  GetModuleFileNameA(nullptr, self, MAX_PATH);
+  std::string command = std::string("\"") + self + "\" " + kHandedOn + " \"" + file + "\"";
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION copy{};
+  if (!CreateProcessA(self, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &copy)) return 0;
+  CloseHandle(copy.hThread);
+  CloseHandle(copy.hProcess);
+  return copy.dwProcessId;
+}
+#endif
+
 }  // namespace
 
 int main(int argc, char** argv) {
 #ifdef _WIN32
   // The bytes of the script, exactly: no line-end translation.
   _setmode(_fileno(stderr), _O_BINARY);
+  if (argc == 3 && std::string(argv[1]) == kHandedOn) {
+    WaitForFile(argv[2]);
+    return 0;
+  }
 #endif
   const std::string folder = Folder(argv[0]);
   {
@@ -76,7 +107,8 @@ int main(int argc, char** argv) {
   std::string marker;
   int exitCode = 0;
   bool dies = false;
-  std::string probe;
+  std::vector<std::string> probes;
+  std::string handOn;
   std::ifstream script(folder + "burnPy.script");
   for (std::string line; std::getline(script, line);) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -87,18 +119,19 @@ int main(int argc, char** argv) {
     if (line.rfind("marker=", 0) == 0) marker = line.substr(7);
     if (line.rfind("exit=", 0) == 0) exitCode = std::stoi(line.substr(5));
     if (line.rfind("dies=1", 0) == 0) dies = true;
-    if (line.rfind("probe=", 0) == 0) probe = line.substr(6);
+    if (line.rfind("probe=", 0) == 0) probes.push_back(line.substr(6));
+    if (line.rfind("handon=", 0) == 0) handOn = line.substr(7);
   }
+  std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+  if (!after.empty()) WaitForFile(folder + after);
 #ifdef _WIN32
-  if (!probe.empty()) {
+  for (const std::string& probe : probes) {
     DWORD flags = 0;
     const auto handle = reinterpret_cast<HANDLE>(static_cast<uintptr_t>(std::stoull(probe)));
-    text = GetHandleInformation(handle, &flags) ? "probe: open" : "probe: closed";
+    text = (text.empty() ? "" : text + "\n") + (GetHandleInformation(handle, &flags) ? "probe: open" : "probe: closed");
   }
+  if (!handOn.empty()) text = std::to_string(HandOn(folder + handOn));
 #endif
-  std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
-  for (int i = 0; i < 600 && !after.empty() && !std::ifstream(folder + after); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
   bool written = true;
   // The repeats go out in blocks of about a megabyte, so that hundreds of megabytes take seconds.
   const long perBlock = text.empty() ? 1 : std::max(1L, static_cast<long>((1 << 20) / text.size()));

@@ -14,6 +14,7 @@
 #include "platform/win32/images.h"
 #include "platform/win32/instance_lock.h"
 #include "platform/win32/libraries.h"
+#include "platform/win32/machine_hold.h"
 #include "platform/win32/process.h"
 #include "platform/win32/shell.h"
 #include "platform/win32/text.h"
@@ -37,8 +38,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   Win32ImageDecoder images;
   Win32Shell shell;
   Win32DeviceNotices deviceNotices(window);
-  Platform platform{window, clock,     files, codepage, instanceLock, libraries,
-                    hid,    processes, text,  images,   shell,        deviceNotices};
+  Win32MachineHold machineHold(window);
+  Platform platform{window,    clock, files,  codepage, instanceLock,  libraries,  hid,
+                    processes, text,  images, shell,    deviceNotices, machineHold};
   const int exitCode = RunUpdater(platform);
   // Workers are never waited for: they end with the process, before anything they use is torn down.
   std::fflush(nullptr);

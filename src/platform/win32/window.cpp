@@ -3,6 +3,7 @@
 #include <commdlg.h>
 
 #include "platform/win32/dpi.h"
+#include "platform/win32/machine_hold.h"
 #include "platform/win32/wide.h"
 
 namespace {
@@ -71,6 +72,12 @@ int Win32WindowHost::RunModal(WindowEvents& events, int width, int height) {
   SetWindowPos(window_, nullptr, 0, 0, scale_.ToDevice(width), scale_.ToDevice(height),
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   uia_.Attach(window_, events);
+  {
+    // Tasks posted before the window was made run now that it can take them.
+    std::lock_guard<std::mutex> lock(postedMutex_);
+    open_ = window_;
+    if (!posted_.empty()) PostMessageW(open_, kRunPostedMessage, 0, 0);
+  }
   events.OnCreate();
   events.OnInitDialog();
   if (!ended_) {
@@ -85,6 +92,10 @@ int Win32WindowHost::RunModal(WindowEvents& events, int width, int height) {
   }
   uia_.Detach();
   events_ = nullptr;
+  {
+    std::lock_guard<std::mutex> lock(postedMutex_);
+    open_ = nullptr;
+  }
   DestroyWindow(window_);
   window_ = nullptr;
   return result_;
@@ -163,11 +174,16 @@ void Win32WindowHost::SetTimer(unsigned id, unsigned periodMs) { ::SetTimer(wind
 void Win32WindowHost::KillTimer(unsigned id) { ::KillTimer(window_, id); }
 
 void Win32WindowHost::Post(std::function<void()> task) {
-  {
-    std::lock_guard<std::mutex> lock(postedMutex_);
-    posted_.push_back(std::move(task));
-  }
-  PostMessageW(window_, kRunPostedMessage, 0, 0);
+  // Never into a window that is not there: a message to no window would land in
+  // the queue of the posting thread, a worker's, where no one reads it.
+  std::lock_guard<std::mutex> lock(postedMutex_);
+  posted_.push_back(std::move(task));
+  if (open_ != nullptr) PostMessageW(open_, kRunPostedMessage, 0, 0);
+}
+
+bool Win32WindowHost::IsOpen() {
+  std::lock_guard<std::mutex> lock(postedMutex_);
+  return open_ != nullptr;
 }
 
 void Win32WindowHost::RunPostedTasks() {
@@ -282,6 +298,17 @@ LRESULT Win32WindowHost::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_TIMER: events.OnTimer(static_cast<unsigned>(wParam)); return 0;
     case WM_DEVICECHANGE: events.OnDeviceChange(); return TRUE;
+    case WM_QUERYENDSESSION:
+      if (machineHold_ != nullptr && machineHold_->Holding()) return FALSE;
+      break;
+    case WM_ENDSESSION:
+      if (wParam) events.OnSessionEnding();
+      return 0;
+    case WM_POWERBROADCAST:
+      // Only systems before Vista ask; later ones rely on the execution state alone.
+      if (wParam == PBT_APMQUERYSUSPEND && machineHold_ != nullptr && machineHold_->Holding())
+        return BROADCAST_QUERY_DENY;
+      break;
     case WM_CLOSE: events.OnClose(); return 0;
     case WM_ACTIVATE: events.OnActivate(LOWORD(wParam) != WA_INACTIVE); break;
     case WM_CAPTURECHANGED:

@@ -10,6 +10,8 @@
 #include "platform/win32/uia_server.h"
 #include "platform/window_host.h"
 
+class Win32MachineHold;
+
 class Win32WindowHost : public WindowHost {
  public:
   explicit Win32WindowHost(HINSTANCE instance) : instance_(instance) {}
@@ -40,6 +42,11 @@ class Win32WindowHost : public WindowHost {
   void SetAccessibleName(const WString& name) override { uia_.SetName(name); }
 
   HWND Handle() const { return window_; }
+  // Whether the window is made and not yet destroyed: only then do posted tasks
+  // run, and can the window refuse the end of the session. Any thread.
+  bool IsOpen();
+  // The hold the window asks whether the session may end or the machine sleep.
+  void SetMachineHold(const Win32MachineHold* hold) { machineHold_ = hold; }
 
  private:
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -64,6 +71,9 @@ class Win32WindowHost : public WindowHost {
   int height_ = 0;
   std::mutex postedMutex_;
   std::deque<std::function<void()>> posted_;
+  // The window while it is open, which tasks are posted to; guarded by postedMutex_.
+  HWND open_ = nullptr;
+  const Win32MachineHold* machineHold_ = nullptr;
   UiaCoreEvents uiaEvents_;
   UiaServer uia_{uiaEvents_};
 };

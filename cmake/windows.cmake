@@ -102,6 +102,14 @@ add_test(NAME e2e_wine_uia_tree COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/uia_t
 # get no answer from the updating page, again and again.
 set_tests_properties(e2e_wine_uia_tree PROPERTIES TIMEOUT 180 COST 40 RUN_SERIAL TRUE)
 
+# What Windows asks the program at a log-off or shutdown, during a burn and after it.
+add_executable(session_end_probe tools/session_end_probe/session_end_probe.cpp)
+target_link_options(session_end_probe PRIVATE -municode)
+set_target_properties(session_end_probe PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/test-tools)
+add_test(NAME e2e_wine_session_end COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/session_end.sh wine
+                                           ${STAGE_DIR}/HT40QUpdater.exe)
+set_tests_properties(e2e_wine_session_end PROPERTIES TIMEOUT 180 COST 30)
+
 # Libraries named like system ones, planted beside the program, are never loaded.
 add_library(planted_dll SHARED tools/planted_dll/planted_dll.cpp)
 set_target_properties(planted_dll PROPERTIES PREFIX "" OUTPUT_NAME planted RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/test-tools)

@@ -620,14 +620,18 @@ control_has_caption() {
   [ "$d" -ge 30 ]
 }
 
-# From the main page with the dongle attached: Next, FILE chosen in the dialog,
-# Update, until the updating page shows.
-start_dongle_update() {
+# From the main page with the dongle attached: Next, FILE chosen in the dialog, Update.
+press_update_with() {
   wait_control_state 3 normal 20 || fail "Next was not enabled with the dongle attached"
   click_control 3
   wait_for_page update 20 || fail "Next did not lead to the update page"
   choose_file "$1"
   wait_control_state 4 normal 20 || fail "Update was not enabled after the file was chosen"
   click_control 4
+}
+
+# The same, until the updating page shows.
+start_dongle_update() {
+  press_update_with "$1"
   wait_for_page updating 20 || fail "Update did not lead to the updating page"
 }

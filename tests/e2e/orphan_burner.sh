@@ -31,12 +31,7 @@ E2E_PID=
 printf 'text=Writing done\\r\\n\n' >"$E2E_INSTALL/burnPy.script"
 start_program
 # The refusal comes at once: the updating page may be covered by it before it is seen.
-wait_control_state 3 normal 20 || fail "Next was not enabled with the dongle attached"
-click_control 3
-wait_for_page update 20 || fail "Next did not lead to the update page"
-choose_file "$file"
-wait_control_state 4 normal 20 || fail "Update was not enabled after the file was chosen"
-click_control 4
+press_update_with "$file"
 box=$(wait_for_titled "Corvane HT40Q Updater" 30) || fail "Update beside the running burner showed no message"
 wait_for_log "UpdateFall: StartBurner - an earlier burnPy still runs" 10 ||
   fail "the log holds no cause: $(log_messages | tail -n 5)"
@@ -66,7 +61,6 @@ burner_gone() {
 }
 for _ in $(seq 1 300); do burner_gone && break; sleep 0.1; done
 burner_gone || fail "the first burner did not go"
-wait_control_state 3 normal 20 || fail "Next was not enabled with the dongle attached"
 start_dongle_update "$file"
 wait_for_page success 60 || fail "the update after the first burner had ended did not succeed: $(log_messages | tail -n 5)"
 runs=$(tr -d '\r' <"$E2E_INSTALL/burnPy.args" | grep -c '^-V$')

@@ -204,6 +204,14 @@ std::optional<ProcessEnd> RunGathering(LinuxProcessRunner& runner, const Process
   return runner.RunCapturingErrorStream(launch, [&](const char* bytes, size_t size) { stream.append(bytes, size); });
 }
 
+// The same on a thread of its own, as the burner's worker runs it.
+std::future<std::optional<ProcessEnd>> RunInBackground(LinuxProcessRunner& runner, const ProcessLaunch& launch) {
+  return std::async(std::launch::async, [&runner, launch] {
+    std::string stream;
+    return RunGathering(runner, launch, stream);
+  });
+}
+
 TEST(LinuxProcessRunner, CapturesTheWholeErrorStreamAndKeepsArgumentsWhole) {
   TempFolder temp;
   LinuxProcessRunner runner(temp.File("burner.lock"));
@@ -311,10 +319,7 @@ TEST(LinuxProcessRunner, EveryCopySeesTheBurnerLockWhileTheBurnerLives) {
   // The burner starts a child that outlives it, as a burner's helper process may.
   launch.arguments = {u"-c", Utf8ToUtf16("sleep 600 & echo $! >'" + childPid + "'; : >'" + started +
                                          "'; while [ ! -e '" + go + "' ]; do sleep 0.02; done")};
-  auto run = std::async(std::launch::async, [&] {
-    std::string stream;
-    return RunGathering(runner, launch, stream);
-  });
+  auto run = RunInBackground(runner, launch);
   const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   while (access(started.c_str(), F_OK) != 0 && std::chrono::steady_clock::now() < bound)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -358,10 +363,7 @@ TEST(LinuxProcessRunner, KillEndsARunningProgramAndItsChildren) {
   // The program and its two children write their ids and would run for ten minutes.
   launch.arguments = {u"-c", Utf8ToUtf16("sleep 600 & echo $! >>'" + pids + "'; sleep 600 & echo $! >>'" + pids +
                                          "'; echo $$ >>'" + pids + "'; wait")};
-  auto run = std::async(std::launch::async, [&] {
-    std::string stream;
-    return RunGathering(runner, launch, stream);
-  });
+  auto run = RunInBackground(runner, launch);
   const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (PidsIn(pids).size() < 3 && std::chrono::steady_clock::now() < bound)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));

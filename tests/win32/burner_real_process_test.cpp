@@ -46,6 +46,16 @@ class RealBurner : public ::testing::Test {
 
   void Script(const std::string& script) { std::ofstream((folder_ + L"burnPy.script").c_str()) << script; }
 
+  // The stand-in burner's process id once it has written it; 0 when it never does.
+  DWORD StartedBurnerId() const {
+    DWORD pid = 0;
+    for (int i = 0; i < 1000 && pid == 0; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      std::ifstream((folder_ + L"burnPy.pid").c_str()) >> pid;
+    }
+    return pid;
+  }
+
   std::string Arguments() {
     std::ifstream args((folder_ + L"burnPy.args").c_str());
     std::stringstream content;
@@ -146,11 +156,7 @@ TEST_F(RealBurner, ABurnerIsSeenWhileItOrAProgramItHandedTheLockToRuns) {
   Script("after=go\nhandon=release\n");
   BurnerRunner runner(processes_, fake_.machineHold, codepage_, log_, values_, ModuleDirectory());
   runner.Start(DevDongle, u"C:\\fw\\HT40Q_6201_V1_x.ef", [](int, int) { return false; });
-  DWORD pid = 0;
-  for (int i = 0; i < 1000 && pid == 0; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    std::ifstream((folder_ + L"burnPy.pid").c_str()) >> pid;
-  }
+  const DWORD pid = StartedBurnerId();
   ASSERT_NE(pid, 0u) << "the burner never started";
   EXPECT_TRUE(processes_.AnyBurnerRunning());
 
@@ -176,11 +182,7 @@ TEST_F(RealBurner, BurnerKilledFromOutsideFails) {
   Script("seconds=60\ntext=late\n");
   BurnerRunner runner(processes_, fake_.machineHold, codepage_, log_, values_, ModuleDirectory());
   runner.Start(DevDongle, u"C:\\fw\\HT40Q_6201_V1_x.ef", [](int, int) { return false; });
-  DWORD pid = 0;
-  for (int i = 0; i < 1000 && pid == 0; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    std::ifstream((folder_ + L"burnPy.pid").c_str()) >> pid;
-  }
+  const DWORD pid = StartedBurnerId();
   ASSERT_NE(pid, 0u) << "the burner never started";
   wchar_t self[MAX_PATH];
   GetModuleFileNameW(nullptr, self, MAX_PATH);

@@ -30,24 +30,44 @@ fail() {
 }
 
 # Starts Xvfb on a free display and exports DISPLAY; like a desktop session it
-# keeps its state when the last client leaves. Xvfb picks the display itself and
-# writes its number once it accepts clients, so runs side by side never share one.
+# keeps its state when the last client leaves. Xvfb cannot pick the display
+# itself here: it tries its abstract socket, which is private to the scenario's
+# network namespace, so every scenario would get :0, and servers with the same
+# number share the compiled keyboard map file (server-0.xkm), which one
+# rewrites while another reads it. So scenarios share out numbers through a
+# lock each, held as long as this shell, and leave alone any number a server
+# outside has taken (its socket or lock file is there).
 start_display() {
-  local ready
+  local ready number
   ready=$(mktemp /tmp/ht40q-display-XXXXXX)
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$ready" >/dev/null 2>&1 &
-  E2E_XVFB_PID=$!
-  for _ in $(seq 1 200); do
-    if [ "$(wc -l <"$ready")" -ge 1 ]; then
-      export DISPLAY=":$(head -n 1 "$ready")"
+  for number in $(seq 500 999); do
+    [ -e "/tmp/.X11-unix/X$number" ] || [ -e "/tmp/.X$number-lock" ] && continue
+    exec {E2E_DISPLAY_LOCK}<>"/tmp/.ht40q-e2e-display-$number.lock" || continue
+    if flock -n "$E2E_DISPLAY_LOCK" && start_xvfb "$number" "$ready"; then
       rm -f "$ready"
       return 0
     fi
-    kill -0 "$E2E_XVFB_PID" 2>/dev/null || break
-    sleep 0.05
+    exec {E2E_DISPLAY_LOCK}>&-
   done
   rm -f "$ready"
   fail "no X display could be started"
+}
+
+# Starts Xvfb on display NUMBER; it writes the number to READY once it accepts clients.
+start_xvfb() {
+  local number=$1 ready=$2
+  Xvfb ":$number" -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$ready" >/dev/null 2>&1 &
+  E2E_XVFB_PID=$!
+  for _ in $(seq 1 600); do
+    if [ "$(wc -l <"$ready")" -ge 1 ]; then
+      export DISPLAY=":$number"
+      return 0
+    fi
+    kill -0 "$E2E_XVFB_PID" 2>/dev/null || return 1
+    sleep 0.05
+  done
+  kill "$E2E_XVFB_PID" 2>/dev/null
+  return 1
 }
 
 stop_display() { [ -n "${E2E_XVFB_PID:-}" ] && kill "$E2E_XVFB_PID" 2>/dev/null; true; }

@@ -147,6 +147,13 @@ void CNuvexDlg::OnAccessibleFocus(int id) {
 void CNuvexDlg::OnFocusChanged(Control* focus) {
   // A window that merely loses activation keeps its place for readers.
   if (losingActivation_) return;
+  if (focus != parkedFocus_) parkedFocus_ = nullptr;
+  // The focused control went away under the owner (a device unplugged disables
+  // Next): the focus moves on, as after a page change, rather than to nowhere.
+  if (focus == nullptr && !showingPage_ && systemDialogsOpen_ == 0) {
+    FocusOnPage();
+    if (controls_.Focus() != nullptr) return;
+  }
   platform_.window.NotifyAccessible(AccessibleChange::kFocus, AccessibleId(focus));
 }
 
@@ -173,6 +180,13 @@ void CNuvexDlg::FocusOnPage() {
     const bool windowButton = *it == &minimizeButton_ || *it == &closeButton_;
     if (!windowButton && ControlLayer::TakesFocus(*it)) target = *it;
   }
+  // A page with nothing to press still gives readers a place to read from:
+  // Minimize, which ends nothing if pressed by mistake. It is only parked there,
+  // and gives way to the page's main button once that can take it.
+  if (target == nullptr && ControlLayer::TakesFocus(&minimizeButton_)) {
+    target = &minimizeButton_;
+    parkedFocus_ = target;
+  }
   controls_.FocusOrKeep(target);
 }
 
@@ -191,9 +205,16 @@ void CNuvexDlg::AnnouncePage() {
   for (const PageItem& item : PageItems()) {
     // The percentage is spoken as it changes, not with the page.
     if (item.kind != PageItem::kText || IsFrameText(item.key) || WString(item.key) == u"PGUPDATING_SCHEDILE") continue;
+    // The success page shows the new version alone; spoken alone it says nothing
+    // of what it is, so it is told with the update page's label for it.
+    if (WString(item.key) == u"PGSUCCESS_VER") lines.push_back(SkinText(u"PGUPDATE_TEXT"));
     lines.push_back(SkinText(item.key, item.text));
   }
   platform_.window.Announce(JoinForSpeech(lines));
+  if (page_ == PGUPDATING) {
+    spokenTenth_ = 0;
+    progressSpokenAt_.reset();
+  }
   if (page_ == PGUPDATE) {
     // The page has told the device's state.
     heardDevice_ = values_.currentUpdateType;
@@ -203,7 +224,6 @@ void CNuvexDlg::AnnouncePage() {
     heardDevice_ = NODEVICE;
     heardConnected_ = false;
   }
-  if (page_ == PGUPDATING) spokenTenth_ = 0;
 }
 
 void CNuvexDlg::AnnounceDeviceChange(bool dongle, bool headset) {
@@ -229,6 +249,25 @@ void CNuvexDlg::AnnounceDeviceChange(bool dongle, bool headset) {
 void CNuvexDlg::AnnounceProgress(int progress) {
   const int tenth = std::min(progress, 100) / 10;
   if (tenth <= spokenTenth_) return;
+  // Tenths that come faster than a reader can say them (the last ones of a
+  // dongle's update come within a second) would hold back the result behind
+  // them: they are left out, and the next one says where the progress is.
+  const uint32_t now = platform_.clock.TickCount();
+  if (progressSpokenAt_ && now - *progressSpokenAt_ < kProgressSpeechGapMs) return;
+  progressSpokenAt_ = now;
   spokenTenth_ = tenth;
   platform_.window.Announce(Percent(tenth * 10));
 }
+
+void CNuvexDlg::AnnounceFailure(const WString& message) {
+  std::vector<WString> lines(1);
+  for (const char16_t c : message) {
+    if (c == u'\n')
+      lines.emplace_back();
+    else
+      lines.back() += c;
+  }
+  platform_.window.Announce(JoinForSpeech(lines));
+}
+
+void CNuvexDlg::OnReaderArrived() { AnnouncePage(); }

@@ -42,7 +42,8 @@ void CNuvexDlg::ApplyDevicePoll(UpdateType kind, bool dongle, bool headset, cons
       nextButton_.EnableWindow(kind != NODEVICE);
       fileButton_.EnableWindow(true);
       // A device found while the owner has chosen nothing else: Next is the way on.
-      if (kind != NODEVICE && controls_.ChosenFocus() == nullptr) controls_.FocusOrKeep(&nextButton_);
+      const Control* chosen = controls_.ChosenFocus();
+      if (kind != NODEVICE && (chosen == nullptr || chosen == parkedFocus_)) controls_.FocusOrKeep(&nextButton_);
     }
   } else if (page_ == PGUPDATE) {
     if (controlsBuilt_)

@@ -37,6 +37,7 @@ CNuvexDlg::~CNuvexDlg() {
 int CNuvexDlg::DoModal() { return platform_.window.RunModal(*this, kTemplateWidth, kTemplateHeight); }
 
 void CNuvexDlg::ShowPageControls() {
+  showingPage_ = true;
   if (page_ != PGMAIN) LoadLaterPictures();
   nextButton_.ShowWindow(page_ == PGMAIN);
   updateButton_.ShowWindow(page_ == PGUPDATE);
@@ -46,6 +47,7 @@ void CNuvexDlg::ShowPageControls() {
   progressBar_.ShowWindow(page_ == PGUPDATING);
   LoadShownPictures();
   platform_.window.InvalidateAll();
+  showingPage_ = false;
   FocusOnPage();
   PageContentChanged();
   AnnouncePage();

@@ -11,6 +11,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "app/diagnostic_log.h"
@@ -128,6 +129,7 @@ class CNuvexDlg : public WindowEvents, private ControlOwner, private UpdateView 
   AccessibleTree DescribeAccessible() override;
   void OnAccessibleInvoke(int id) override;
   void OnAccessibleFocus(int id) override;
+  void OnReaderArrived() override;
 
  private:
   // ControlOwner
@@ -150,12 +152,14 @@ class CNuvexDlg : public WindowEvents, private ControlOwner, private UpdateView 
   // Readers hear of a device found or lost, once per change the owner can see;
   // `dongle` and `headset` are the presence library's answers just given.
   void AnnounceDeviceChange(bool dongle, bool headset);
-  // Readers hear the progress each time it reaches another tenth.
+  // Readers hear the progress each time it reaches another tenth, no faster than it can be said.
   void AnnounceProgress(int progress);
+  // Readers hear a failure's message wherever the focus is, as they hear the success page.
+  void AnnounceFailure(const WString& message);
   // The skin's text of `key` as the page draws it.
   WString SkinText(const char16_t* key, const WString& replacement = WString()) const;
   // After a page change the focus lands on the page's main button, else on its
-  // first control that can take it, else on the window itself.
+  // first control that can take it, else on Minimize.
   void FocusOnPage();
   // Shows a system dialog (the file dialog, a message box); while it is open
   // readers see every control disabled and can press nothing behind it. After
@@ -244,8 +248,15 @@ class CNuvexDlg : public WindowEvents, private ControlOwner, private UpdateView 
   // What readers were last told of the device, so each change is spoken once.
   UpdateType heardDevice_ = NODEVICE;
   bool heardConnected_ = false;
-  // The last tenth of the progress spoken.
+  // The last tenth of the progress spoken, and when.
   int spokenTenth_ = 0;
+  std::optional<uint32_t> progressSpokenAt_;
+  static constexpr uint32_t kProgressSpeechGapMs = 1000;
+  // Where FocusOnPage put the focus for want of a page control; it gives way to
+  // Next when a device is found, where a control the owner chose stays.
+  Control* parkedFocus_ = nullptr;
+  // Set while a page's controls are shown and hidden: the focus lands once they are.
+  bool showingPage_ = false;
   int systemDialogsOpen_ = 0;
   // Set while the window loses activation: the focus leaves the controls
   // without the owner moving it, and readers follow the window instead.

@@ -23,6 +23,9 @@ void CNuvexDlg::ShowSuccessPage() {
 void CNuvexDlg::ShowFailure(const WString& message) {
   chosenFile_.clear();
   nextButton_.EnableWindow(false);
+  // Told as the success is: a box opened while the owner works in another
+  // window may never get the focus, and with it nothing would be heard.
+  AnnounceFailure(message);
   WithSystemDialog([&] { platform_.window.ShowMessage(message, kMessageCaption, MessageIcon::kError); });
   page_ = PGMAIN;
   ShowPageControls();

@@ -76,6 +76,9 @@ class WindowEvents {
   virtual void OnAccessibleInvoke(int /*id*/) {}
   // The reader moves the keyboard focus to a focusable node.
   virtual void OnAccessibleFocus(int /*id*/) {}
+  // A reader asked for the window's content for the first time after
+  // announcements were made that no reader could hear (those of start-up).
+  virtual void OnReaderArrived() {}
 };
 
 class WindowHost {

@@ -3,7 +3,7 @@
 # below its drawing surface, one object per text and visible button or progress
 # bar, with role, name, description, heading level, states, extents, the "click"
 # action and the progress value; and the events that tell a reader of a new
-# page, a focus move and the progress. Next, Update and Done are pressed through
+# page and a focus move, and none of the progress bar's value. Next, Update and Done are pressed through
 # their "click" action, the file button with the keyboard.
 # Usage: accessibility.sh linux PATH_TO_STAGED_EXECUTABLE
 set -u
@@ -45,7 +45,7 @@ check expect main || fail "the main page over AT-SPI"
 check press Next || fail "Next's click action failed"
 wait_for_page update 20 || fail "Next's click action did not lead to the update page"
 check expect update || fail "the update page over AT-SPI"
-wait_event "object:children-changed:add|panel|" "|heading|USB Dongle" || fail "no children-changed event for the update page's texts"
+wait_event "object:children-changed:add|filler|" "|heading|USB Dongle" || fail "no children-changed event for the update page's texts"
 
 timeout 5 xdotool windowfocus --sync "$E2E_WINDOW" 2>/dev/null || xdotool windowfocus "$E2E_WINDOW"
 # The new page's file button has taken the focus: Update cannot take it yet.
@@ -66,10 +66,13 @@ check expect update_chosen || fail "the update page with the chosen file over AT
 check press Update || fail "Update's click action failed"
 wait_for_page updating 20 || fail "Update's click action did not lead to the updating page"
 check expect updating || fail "the updating page over AT-SPI"
-wait_event "object:property-change:accessible-value|progress bar|" || fail "no value event from the progress bar"
 
 wait_control_state 5 normal 60 || fail "the update did not end with the Done button"
 check expect success || fail "the success page over AT-SPI"
+# The progress bar's value is read when asked, never pushed: readers speak a
+# pushed value besides the tenths the program announces.
+events_of "object:property-change:accessible-value|progress bar|" >/dev/null &&
+  fail "the progress bar pushed its value"
 wait_event "object:state-changed:focused|push button|Done|1|" || fail "no focus event for Done"
 
 check press Done || fail "Done's click action failed"

@@ -26,14 +26,15 @@ BUTTON = pyatspi.ROLE_PUSH_BUTTON
 PROGRESS = pyatspi.ROLE_PROGRESS_BAR
 
 
-def page(heading, texts, controls, window_buttons="enabled"):
+def page(heading, texts, controls, window_buttons="enabled", minimize=None):
     """A page in reading order: the title, the page's heading and texts, its
-    controls, the window's buttons, and the copyright line last."""
+    controls, the window's buttons, and the copyright line last. Minimize holds
+    the focus on a page whose own controls cannot take it."""
     return (
         [(LABEL, TITLE), (HEADING, heading)]
         + [(LABEL, text) for text in texts]
         + controls
-        + [(BUTTON, "Minimize", window_buttons), (BUTTON, "Close", window_buttons)]
+        + [(BUTTON, "Minimize", minimize or window_buttons), (BUTTON, "Close", window_buttons)]
         + [(LABEL, "Copyright 2025 Corvane. All rights reserved.")]
     )
 
@@ -71,6 +72,7 @@ PAGES = {
         "Updating...",
         ["Do not unplug the dongle", "or switch the headset off.", "%"],
         [(PROGRESS, "Update progress", "progress")],
+        minimize="focused",
     ),
     "success": page(
         "Complete",
@@ -97,7 +99,7 @@ def surface(window):
     stack = [window]
     while stack:
         node = stack.pop()
-        if node.getRole() == pyatspi.ROLE_PANEL and node.childCount > 0:
+        if node.getRole() == pyatspi.ROLE_FILLER and node.childCount > 0:
             return node
         stack.extend(child for child in node if child is not None)
     return None

@@ -404,9 +404,9 @@ wait_control_state() {
 # main page at twice the density.
 page_masks() {
   case ${1%%[_@]*} in
-    main) control_rect 3 ;;                                # the Next button, enabled or not
+    main) control_rect 3; control_rect 1 ;;                # Next, enabled or not, and Minimize, focused while it is not
     update) control_rect 7; control_rect 4 ;;              # the file choice and the Update button
-    updating) echo "36 202 65 27"; control_rect 8 ;;       # the percentage and the progress bar
+    updating) echo "36 202 65 27"; control_rect 8; control_rect 1 ;; # the percentage, the progress bar and the focused Minimize
     success) control_rect 5 ;;                             # Done
   esac
 }
@@ -532,14 +532,15 @@ stand_in_presence() {
   esac
 }
 
-# The stand-in burner's script: "ok", "slow" (holds 4 s), "hold" (holds 30 s), "error".
+# The stand-in burner's script: "ok", "slow" (holds 4 s), "hold" (holds 30 s), "error [SECONDS]"
+# (reports an error after SECONDS, 1 unless given).
 burner() {
   local script="$E2E_INSTALL/burnPy.script"
   case $1 in
     ok) printf 'seconds=0.5\ntext=Writing done\\r\\n\n' >"$script" ;;
     slow) printf 'seconds=4\ntext=Writing done\\r\\n\n' >"$script" ;;
     hold) printf 'seconds=30\ntext=Writing done\\r\\n\n' >"$script" ;;
-    error) printf 'seconds=1\ntext=Error: no answer from the device\\r\\n\n' >"$script" ;;
+    error) printf 'seconds=%s\ntext=Error: no answer from the device\\r\\n\n' "${2:-1}" >"$script" ;;
   esac
 }
 

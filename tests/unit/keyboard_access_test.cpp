@@ -93,8 +93,8 @@ TEST_F(KeyboardAccess, AWholeDongleUpdateByTabAndSpaceAlone) {
     EXPECT_EQ(Focused(Tree()), kUpdateId);
     Key(Key::kSpace);
     ASSERT_EQ(dialog.Page(), PGUPDATING);
-    // The progress bar is no tab stop: Tab visits the window's buttons only.
-    Tab();
+    // Nothing on the page can take the focus; Minimize holds it, and the
+    // progress bar is no tab stop: Tab visits the window's buttons only.
     EXPECT_EQ(Focused(Tree()), kMinimizeId);
     Tab();
     EXPECT_EQ(Focused(Tree()), kCloseId);
@@ -112,31 +112,34 @@ TEST_F(KeyboardAccess, AWholeDongleUpdateByTabAndSpaceAlone) {
   EXPECT_EQ(burners_.Started(), 1);
 }
 
-TEST_F(KeyboardAccess, AfterEachPageChangeTheFocusIsOnAVisibleControlOfThePageOrTheWindow) {
+TEST_F(KeyboardAccess, AfterEachPageChangeTheFocusIsOnAVisibleControl) {
   FakeUsbBus::Attach(kDongleVid, kDonglePid);
   burners_.Queue({100, std::string("Done\r\n")});
   RunDialog([&](CNuvexDlg& dialog) {
-    const auto focusedControlIsVisible = [&] {
-      const int id = Focused(Tree());
-      return id == 0 || Node(Tree(), id) != nullptr;
-    };
     EXPECT_EQ(Focused(Tree()), kNextId);
     OpenUpdatePageWithFile(kDongleFile);
     EXPECT_EQ(Focused(Tree()), kFileId);
     dialog.OnCommand(0, &dialog.UpdateButton());
-    // The updating page has nothing to press: the window itself has the focus.
-    EXPECT_EQ(Focused(Tree()), 0);
-    EXPECT_TRUE(focusedControlIsVisible());
+    // The updating page has nothing to press: Minimize holds the focus.
+    EXPECT_EQ(Focused(Tree()), kMinimizeId);
     ASSERT_TRUE(AdvanceUntil([&] { return dialog.Page() == PGSUCCESS; }, 20000));
     EXPECT_EQ(Focused(Tree()), kDoneId);
 
-    // A Tab-chosen window button is the owner's choice: the poll leaves it there.
+    // Back on the main page Next waits for the poll; the focus waits on Minimize
+    // and goes to Next once the poll enables it.
     dialog.OnCommand(0, &dialog.DoneButton());
-    EXPECT_EQ(Focused(Tree()), 0);
-    Tab();
     EXPECT_EQ(Focused(Tree()), kMinimizeId);
     Settle();
+    EXPECT_EQ(Focused(Tree()), kNextId);
+
+    // A Tab-chosen window button is the owner's choice: a poll leaves it there.
+    dialog.OnCommand(0, &dialog.NextButton());
+    dialog.OnCommand(0, &dialog.BackButton());
     EXPECT_EQ(Focused(Tree()), kMinimizeId);
+    Tab();
+    EXPECT_EQ(Focused(Tree()), kCloseId);
+    Settle();
+    EXPECT_EQ(Focused(Tree()), kCloseId);
 
     // A success page reached while another program is active gives Done the focus on return.
     burners_.Queue({100, std::string("Done\r\n")});
@@ -149,6 +152,30 @@ TEST_F(KeyboardAccess, AfterEachPageChangeTheFocusIsOnAVisibleControlOfThePageOr
     fake_.window.SetActive(true);
     dialog.OnActivate(true);
     EXPECT_EQ(Focused(Tree()), kDoneId);
+  });
+}
+
+TEST_F(KeyboardAccess, AnUnpluggedDeviceMovesTheFocusFromNextToMinimizeAndItsReturnBack) {
+  FakeUsbBus::Attach(kDongleVid, kDonglePid);
+  RunDialog([&](CNuvexDlg& dialog) {
+    const auto notice = [&] {
+      dialog.OnDeviceChange();
+      Advance(60);
+      Settle();
+    };
+    ASSERT_EQ(Focused(Tree()), kNextId);
+    auto& notices = fake_.window.AccessibleNotices();
+    notices.clear();
+    FakeUsbBus::Detach(kDongleVid, kDonglePid);
+    notice();
+    ASSERT_FALSE(dialog.NextButton().IsEnabled());
+    // Readers follow the focus to a control they can read, never to nowhere.
+    EXPECT_EQ(Focused(Tree()), kMinimizeId);
+    EXPECT_EQ(Notices(AccessibleChange::kFocus, kMinimizeId), 1u);
+    EXPECT_EQ(Notices(AccessibleChange::kFocus, 0), 0u);
+    FakeUsbBus::Attach(kDongleVid, kDonglePid);
+    notice();
+    EXPECT_EQ(Focused(Tree()), kNextId);
   });
 }
 
@@ -170,7 +197,6 @@ TEST_F(KeyboardAccess, TheOutlineShowsAfterTabInTheSkinsColourAndAMouseWalkDraws
     const Picture after = fake_.window.Paint();
     ASSERT_EQ(after.Stride() * after.Height(), before.Stride() * before.Height());
     EXPECT_TRUE(std::equal(after.Data(), after.Data() + after.Stride() * after.Height(), before.Data()));
-    fprintf(stderr, "DEBUG before-tab focused=%d next-enabled=%d\n", Focused(Tree()), dialog.NextButton().IsEnabled());
 
     Tab(3);
     const Picture outlined = fake_.window.Paint();

@@ -104,9 +104,11 @@ TEST_F(ReaderAnnouncements, AWholeDongleUpdateIsHeardFromTheDeviceToTheResult) {
     EXPECT_EQ(Heard(), (std::vector<std::string>{"Updating... Do not unplug the dongle or switch the headset off."}));
     ASSERT_TRUE(AdvanceUntil([&] { return dialog.Page() == PGSUCCESS; }, 20000));
     const std::vector<std::string> heard = Heard();
-    // Every tenth once, in order, then the result.
-    const std::vector<std::string> expected{
-        "10%", "20%", "30%", "40%", "50%", "60%", "70%", "80%", "90%", "100%", "Complete. Installed. V1.0.5."};
+    // A tenth every half second is faster than a reader says "20%": every other
+    // one is told, none twice, and the last ones give way to the result, which
+    // names the version it shows.
+    const std::vector<std::string> expected{"10%", "30%", "50%",
+                                            "70%", "90%", "Complete. Installed. Installed firmware: V1.0.5."};
     EXPECT_EQ(heard, expected);
   });
 }
@@ -172,7 +174,7 @@ TEST_F(ReaderAnnouncements, NothingBehindTheFileDialogCanBePressedOrFocused) {
   });
 }
 
-TEST_F(ReaderAnnouncements, NothingBehindTheFailureBoxCanBePressedAndTheMainPageIsToldAfterIt) {
+TEST_F(ReaderAnnouncements, AFailureIsToldBeforeItsBoxAndTheMainPageAfterIt) {
   FakeUsbBus::Attach(kDongleVid, kDonglePid);
   burners_.Queue({100, std::string("Error\r\n")});
   RunDialog([&](CNuvexDlg& dialog) {
@@ -195,10 +197,24 @@ TEST_F(ReaderAnnouncements, NothingBehindTheFailureBoxCanBePressedAndTheMainPage
     EXPECT_EQ(dialog.Page(), PGMAIN);
     Settle();
     const std::vector<std::string> heard = Heard();
-    ASSERT_FALSE(heard.empty());
-    EXPECT_EQ(heard.front(), "Welcome! 1. Plug the dongle into your PC.");
+    ASSERT_GE(heard.size(), 2u);
+    // Heard even where the box never gets the focus (another window has it).
+    EXPECT_EQ(heard[0],
+              "Update Fail. The burner reported an error. Details: C:\\LOG\\Corvane HT40Q Xbox Headset "
+              "Updater_Config.log.");
+    EXPECT_EQ(heard[1], "Welcome! 1. Plug the dongle into your PC.");
     EXPECT_TRUE(HeardLine(heard, "USB Dongle. Connected. Installed firmware: v0.0.0.0."));
     EXPECT_TRUE(dialog.NextButton().IsEnabled());
+  });
+}
+
+TEST_F(ReaderAnnouncements, AReaderThatComesLateHearsThePageAsItIsNow) {
+  FakeUsbBus::Attach(kDongleVid, kDonglePid);
+  RunDialog([&](CNuvexDlg& dialog) {
+    dialog.OnCommand(0, &dialog.NextButton());
+    Heard();
+    dialog.OnReaderArrived();
+    EXPECT_EQ(Heard(), (std::vector<std::string>{"USB Dongle. Connected. Installed firmware: v0.0.0.0."}));
   });
 }
 

@@ -256,7 +256,9 @@ static void updater_canvas_accessible_init(UpdaterCanvasAccessible*) {}
 
 static void updater_canvas_accessible_initialize(AtkObject* object, gpointer widget) {
   ATK_OBJECT_CLASS(updater_canvas_accessible_parent_class)->initialize(object, widget);
-  atk_object_set_role(object, ATK_ROLE_PANEL);
+  // A filler, which readers pass over: the surface has nothing to say of
+  // itself, and as a panel Orca would speak "panel" on the way to a node.
+  atk_object_set_role(object, ATK_ROLE_FILLER);
   if (AtkNodes* nodes = NodesOfWidget(GTK_WIDGET(widget))) nodes->Attach(object);
 }
 
@@ -306,7 +308,13 @@ GtkWidget* AtkNodes::NewCanvas() {
 }
 
 void AtkNodes::Announce(const WString& text) {
-  if (canvasAccessible_ == nullptr || text.empty()) return;
+  if (text.empty()) return;
+  // No reader has asked for the surface yet, so none can hear this; the first
+  // that asks is told the page then (see Attach).
+  if (canvasAccessible_ == nullptr) {
+    announcementMissed_ = true;
+    return;
+  }
   AtkObject* announcement = ATK_OBJECT(g_object_new(updater_announcement_get_type(), nullptr));
   atk_object_initialize(announcement, nullptr);
   atk_object_set_role(announcement, ATK_ROLE_NOTIFICATION);
@@ -346,7 +354,21 @@ void AtkNodes::SetEvents(WindowEvents* events) {
   if (events_ == nullptr) DropAll();
 }
 
-void AtkNodes::Attach(AtkObject* canvasAccessible) { canvasAccessible_ = canvasAccessible; }
+void AtkNodes::Attach(AtkObject* canvasAccessible) {
+  canvasAccessible_ = canvasAccessible;
+  if (!announcementMissed_ || arrivalSource_ != 0) return;
+  announcementMissed_ = false;
+  // After the reader's call has returned, so that it hears the page after the
+  // window and the focused control it asked about.
+  arrivalSource_ = g_idle_add(
+      [](gpointer self) -> gboolean {
+        auto* nodes = static_cast<AtkNodes*>(self);
+        nodes->arrivalSource_ = 0;
+        if (nodes->events_ != nullptr) nodes->events_->OnReaderArrived();
+        return G_SOURCE_REMOVE;
+      },
+      this);
+}
 
 void AtkNodes::Changed() {
   if (canvasAccessible_ == nullptr || !described_ || refreshSource_ != 0) return;
@@ -480,15 +502,16 @@ void AtkNodes::Update(size_t index, const AccessibleNode& fresh) {
   }
   if (old.focusable != fresh.focusable) atk_object_notify_state_change(object, ATK_STATE_FOCUSABLE, fresh.focusable);
   if (old.focused != fresh.focused) atk_object_notify_state_change(object, ATK_STATE_FOCUSED, fresh.focused);
-  if (old.value != fresh.value || old.minimum != fresh.minimum || old.maximum != fresh.maximum) {
-    g_object_notify(G_OBJECT(object), "accessible-value");
-    g_signal_emit_by_name(object, "value-changed", static_cast<gdouble>(fresh.value), static_cast<gchar*>(nullptr));
-  }
+  // A progress bar's value is read when asked, never pushed: Orca speaks a
+  // pushed value itself, at its own pace and even once the update has ended,
+  // over the tenths the core announces wherever the focus is.
 }
 
 void AtkNodes::DropAll() {
   if (refreshSource_ != 0) g_source_remove(refreshSource_);
   refreshSource_ = 0;
+  if (arrivalSource_ != 0) g_source_remove(arrivalSource_);
+  arrivalSource_ = 0;
   if (canvasAccessible_ != nullptr) g_object_set_data(G_OBJECT(canvasAccessible_), "gail-focus-object", nullptr);
   for (AtkObject* announcement : announcements_) g_object_unref(announcement);
   announcements_.clear();

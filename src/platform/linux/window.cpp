@@ -240,6 +240,9 @@ void LinuxWindowHost::ShowMessage(const WString& text, const WString& caption, M
                                              icon == MessageIcon::kError ? GTK_MESSAGE_ERROR : GTK_MESSAGE_INFO,
                                              GTK_BUTTONS_OK, "%s", Utf16ToUtf8(text).c_str());
   gtk_window_set_title(GTK_WINDOW(dialog), Utf16ToUtf8(caption).c_str());
+  // Readers name an alert by its accessible name, which GTK sets to the kind
+  // of message ("Error"), not to the title the box shows.
+  atk_object_set_name(gtk_widget_get_accessible(dialog), Utf16ToUtf8(caption).c_str());
   gtk_dialog_run(GTK_DIALOG(dialog));
   gtk_widget_destroy(dialog);
 }

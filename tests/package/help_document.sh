@@ -2,7 +2,8 @@
 # The built help document: one picture per page of the program, each of the
 # program window's size (as the harness took it); the headings an owner looks
 # for, with the program's version on the title page; the facts an owner needs,
-# and none of the wrong ones it once gave; log lines printed as the log has them; every failure line the program
+# and none of the wrong ones it once gave; the log's two files and how to delete
+# them; log lines printed as the log has them; every failure line the program
 # writes, under the message the owner sees for it; the shipped access rule,
 # whole; and ragged-right text.
 # Usage: help_document.sh HELP_PDF VERSION
@@ -96,7 +97,10 @@ while IFS='|' read -r wrong why; do
   ! grep -qF -- "$wrong" <<<"$flat" || problem "the help says \"$wrong\" ($why)"
 done <<'WRONG'
 the update still works|with v0.0.0.0 the burner may be refused the device as the updater was
+adds to the same file at every run|the log is renamed at its size limit
 WRONG
+bash "$root/tests/package/log_advice.sh" "the help" 'C:\LOG\' '~/.local/state/LOG/' '$XDG_STATE_HOME/LOG/' <<<"$flat" ||
+  failed=1
 # asciidoctor's replacements would turn "->" into an arrow and "..." into an
 # ellipsis; log text is printed as the log has it.
 for replaced in "→" "…"; do

@@ -8,9 +8,18 @@
 
 namespace {
 
-constexpr char16_t kMissingSkinsText[] =
-    u"The skins folder beside the program is missing.\n\n"
-    u"Extract the whole zip file first, then start the program from the extracted folder.";
+// The owner gets the skins folder back the way the program came: a zip is
+// extracted whole (a program started inside its zip finds no folder beside it),
+// a package is installed again.
+WString MissingSkinsText(ProgramDelivery delivery) {
+  const WString missing = u"The skins folder beside the program is missing.\n\n";
+  switch (delivery) {
+    case ProgramDelivery::kZip:
+      return missing + u"Extract the whole zip file first, then start the program from the extracted folder.";
+    case ProgramDelivery::kPackage: return missing + u"Reinstall the ht40q-updater package.";
+  }
+  return missing;
+}
 
 struct ButtonTextStyle {
   CPngListBtn& button;
@@ -32,7 +41,7 @@ void CNuvexDlg::LoadSkin() {
   if (skin.cannotReadLine) log_.Write(*skin.cannotReadLine);
   // An empty black window would tell an owner without the skins folder nothing.
   if (skin.skinsFolderMissing) {
-    platform_.window.ShowMessage(kMissingSkinsText, kMessageCaption, MessageIcon::kError);
+    platform_.window.ShowMessage(MissingSkinsText(platform_.files.Delivery()), kMessageCaption, MessageIcon::kError);
     EndDialog();
   }
   if (skin.window) platform_.window.MoveWindow(*skin.window);

@@ -7,11 +7,19 @@
 
 #include "platform/wtext.h"
 
+// How the program came onto the machine, which tells an owner how to get back
+// the files that came with it when they are missing beside it.
+enum class ProgramDelivery {
+  kZip,      // extracted from a zip file into a folder of the owner's choice
+  kPackage,  // installed from a system package
+};
+
 class Files {
  public:
   virtual ~Files() = default;
   // '\\' on Windows, '/' on Linux.
   virtual char16_t Separator() const = 0;
+  virtual ProgramDelivery Delivery() const = 0;
   // The running executable's full path, as long as the platform's own buffer for it allows.
   virtual WString ModulePath() = 0;
   // Code units the platform keeps for the executable's path, terminator included.

@@ -4,8 +4,10 @@
 # the AppStream metainfo pass their validators, and the metainfo lists the
 # devices the access rule names; unpacked, its files lie where the desktop and
 # Debian's policy want them (data in /usr/share, linked from beside the program;
-# the burner's place a link into /usr/local; the font fonts-dejavu-core's); its
-# maintainer scripts are the project's; its launcher on the PATH starts the
+# the burner's place a link into /usr/local; the font fonts-dejavu-core's, and
+# the licence its copyright names there too); its
+# maintainer scripts are the project's; its manual page names the log's two
+# files and how to delete them; its launcher on the PATH starts the
 # program, whose window the desktop ties to its menu entry. The package is
 # unpacked rather than installed, so that the test leaves the machine's packages
 # alone.
@@ -64,8 +66,20 @@ data=$(find "$tree/usr/lib" -type f \( -name '*.png' -o -name '*.pdf' -o -name '
 [ ! -e "$tree/usr/local" ] || fail "the package holds files below /usr/local"
 dpkg-deb -f "$deb" Depends | tr ',' '\n' | grep -qx ' *fonts-dejavu-core' ||
   fail "the package does not depend on fonts-dejavu-core, whose font its skin links"
+# A licence the copyright file points to is one the system holds: in this
+# package, or in one it depends on.
+while read -r named; do
+  [ -e "$tree$named" ] && continue
+  holder=$(dpkg -S "$named" 2>/dev/null | cut -d: -f1)
+  [ -n "$holder" ] && dpkg-deb -f "$deb" Depends | tr ',' '\n' | grep -qx " *$holder" ||
+    fail "the copyright file names $named, which neither the package nor one it depends on holds"
+done < <(grep -oE '/usr/[^ ]*[^ .,;]' "$tree/usr/share/doc/$package/copyright")
 [ "$(dpkg-deb -f "$deb" Suggests)" = pdf-viewer ] || fail "the package does not suggest a PDF viewer for its help"
 man --warnings -l "$tree/usr/share/man/man1/$package.1.gz" 2>&1 >/dev/null | grep . && fail "the manual page has warnings"
+# Wide enough that no line of the manual page breaks, nor a word in it.
+MANWIDTH=1000 man -l "$tree/usr/share/man/man1/$package.1.gz" | col -b |
+  bash "$root/tests/package/log_advice.sh" "the manual page" '~/.local/state/LOG/' '$XDG_STATE_HOME/LOG/' ||
+  fail "the manual page does not tell the log's files and how to delete them"
 
 cmp -s "$tree/usr/lib/udev/rules.d/70-ht40q-updater.rules" "$root/packaging/linux/70-ht40q-updater.rules" ||
   fail "the package's udev rule is not the project's"

@@ -2,7 +2,8 @@
 # The built help document: one picture per page of the program, each of the
 # program window's size (as the harness took it); the headings an owner looks
 # for, with the program's version on the title page; the facts an owner needs,
-# with log lines printed as the log has them; every failure line the program
+# and none of the wrong ones it once gave; the log's two files and how to delete
+# them; log lines printed as the log has them; every failure line the program
 # writes, under the message the owner sees for it; the shipped access rule,
 # whole; and ragged-right text.
 # Usage: help_document.sh HELP_PDF VERSION
@@ -48,9 +49,11 @@ The diagnostic log
 Device access on Linux
 HEADINGS
 
-# What an owner must be told, in the words the help uses for it.
-while IFS='|' read -r fact why; do
-  grep -qF -- "$fact" <<<"$flat" || problem "the help does not say \"$fact\" ($why)"
+# What an owner must be told, in the words the help uses for it; a fact the
+# help gives in more places than one, with the number of places last.
+while IFS='|' read -r fact why places; do
+  found=$(grep -oF -- "$fact" <<<"$flat" | wc -l)
+  [ "$found" -ge "${places:-1}" ] || problem "the help says \"$fact\" $found times, not ${places:-1} ($why)"
 done <<'FACTS'
 .ef|the dongle's files
 HT40Q_6201|the dongle's files
@@ -83,7 +86,21 @@ the device went away|a cause of the refused file
 LoadSkin: cannot read|a skin the program could not read
 is too large for its pictures and is not drawn|a skin control too large to draw
 [to be filled in by Corvane: the web page where the firmware files and the burner are published]|where the firmware comes from
+may be refused the device in the same way, so install the rule before you update|v0.0.0.0 and the burner, where the version is shown and under the access rule|2
+Do you need this update?|whether the chosen file is newer
+Compare the first three numbers of the installed version with the file's|how the device's version and the file's are compared
+The device's fourth number is not in the file's name|which of the device's numbers the file's name lacks
+Then you need not update|that an equal or newer firmware needs no update
 FACTS
+# What the help must not say again: each was once wrong.
+while IFS='|' read -r wrong why; do
+  ! grep -qF -- "$wrong" <<<"$flat" || problem "the help says \"$wrong\" ($why)"
+done <<'WRONG'
+the update still works|with v0.0.0.0 the burner may be refused the device as the updater was
+adds to the same file at every run|the log is renamed at its size limit
+WRONG
+bash "$root/tests/package/log_advice.sh" "the help" 'C:\LOG\' '~/.local/state/LOG/' '$XDG_STATE_HOME/LOG/' <<<"$flat" ||
+  failed=1
 # asciidoctor's replacements would turn "->" into an arrow and "..." into an
 # ellipsis; log text is printed as the log has it.
 for replaced in "→" "…"; do

@@ -2,7 +2,8 @@
 # The Windows zip: two builds give the same bytes; it holds one folder with the
 # program, the presence library, the skin with the font's licence, the help and
 # the owner's readme, and names no folder of the build; the readme tells what an
-# owner needs to know, in Windows' line ends; the program and the library carry
+# owner needs to know, in Windows' line ends, with the log's two files and
+# how to delete them; the program and the library carry
 # their version resources, the program its manifest and a debug link to the
 # debug information in the zip beside it; and, unpacked into a scratch folder,
 # it runs one update to the success page under Wine with the stand-in presence
@@ -68,6 +69,8 @@ come from Corvane|where the burner and the firmware come from
 C:\LOG\|where the log lies
 Delete this folder|how to remove it
 FACTS
+tr -d '\r' <"$readme" | bash "$root/tests/package/log_advice.sh" "the readme" 'C:\LOG\' ||
+  fail "the readme does not tell the log's files and how to delete them"
 
 # The version resources' strings follow their names, in UTF-16.
 check_version_resource() {

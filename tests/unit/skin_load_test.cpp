@@ -286,27 +286,38 @@ TEST_F(SkinLoad, TheFirstFrameDecodesOnlyWhatItShows) {
 }
 
 // The program alone, without its skins folder (copied out of its folder, or
-// started inside its zip), tells the owner so and ends, instead of showing an
-// empty black window; the log line stays.
-TEST_F(SkinLoad, WithoutTheSkinsFolderTheOwnerIsToldAndTheProgramEnds) {
-  ProcessValues values;
-  values.moduleDirectory = kModule;
-  fake_.files.AddDirectory(kModule);
-  DiagnosticLog log(fake_.clock, fake_.files, fake_.codepage);
-  CNuvexDlg dialog(fake_.platform, values, log, [] {});
-  dialog.DoModal();
-  ASSERT_TRUE(fake_.window.DrainAfterPosts(static_cast<int>(dialog.TasksPosted())));
-  ASSERT_EQ(fake_.window.Messages().size(), 1u);
-  EXPECT_EQ(fake_.window.Messages()[0].caption, u"Corvane HT40Q Updater");
-  EXPECT_EQ(fake_.window.Messages()[0].text,
-            u"The skins folder beside the program is missing.\n\n"
-            u"Extract the whole zip file first, then start the program from the extracted folder.");
-  EXPECT_EQ(fake_.window.Messages()[0].icon, MessageIcon::kError);
-  const std::vector<std::string>& calls = fake_.window.Calls();
-  EXPECT_NE(std::find(calls.begin(), calls.end(), "EndModal"), calls.end());
-  const std::vector<std::string> messages = LogMessages(fake_.files);
-  EXPECT_NE(std::find(messages.begin(), messages.end(), "LoadSkin: cannot read C:\\Updater\\skins\\skin.ini"),
-            messages.end());
+// started inside its zip), tells the owner so and how to get the folder back the
+// way the program came, and ends, instead of showing an empty black window; the
+// log line stays.
+TEST(SkinsFolderMissing, TheOwnerIsToldHowToGetItBackAndTheProgramEnds) {
+  const struct {
+    ProgramDelivery delivery;
+    WString advice;
+  } cases[] = {
+      {ProgramDelivery::kZip, u"Extract the whole zip file first, then start the program from the extracted folder."},
+      {ProgramDelivery::kPackage, u"Reinstall the ht40q-updater package."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Utf16ToUtf8(c.advice));
+    FakePlatform fake;
+    fake.files.SetDelivery(c.delivery);
+    ProcessValues values;
+    values.moduleDirectory = kModule;
+    fake.files.AddDirectory(kModule);
+    DiagnosticLog log(fake.clock, fake.files, fake.codepage);
+    CNuvexDlg dialog(fake.platform, values, log, [] {});
+    dialog.DoModal();
+    ASSERT_TRUE(fake.window.DrainAfterPosts(static_cast<int>(dialog.TasksPosted())));
+    ASSERT_EQ(fake.window.Messages().size(), 1u);
+    EXPECT_EQ(fake.window.Messages()[0].caption, u"Corvane HT40Q Updater");
+    EXPECT_EQ(fake.window.Messages()[0].text, u"The skins folder beside the program is missing.\n\n" + c.advice);
+    EXPECT_EQ(fake.window.Messages()[0].icon, MessageIcon::kError);
+    const std::vector<std::string>& calls = fake.window.Calls();
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "EndModal"), calls.end());
+    const std::vector<std::string> messages = LogMessages(fake.files);
+    EXPECT_NE(std::find(messages.begin(), messages.end(), "LoadSkin: cannot read C:\\Updater\\skins\\skin.ini"),
+              messages.end());
+  }
 }
 
 }  // namespace

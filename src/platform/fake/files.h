@@ -11,6 +11,7 @@
 class FakeFiles : public Files {
  public:
   char16_t Separator() const override { return u'\\'; }
+  ProgramDelivery Delivery() const override { return delivery_; }
   WString ModulePath() override { return modulePath_; }
   size_t ModulePathCapacity() const override { return 260; }
   WString CurrentDirectory() override { return currentDirectory_; }
@@ -33,6 +34,7 @@ class FakeFiles : public Files {
   void RemoveFile(const WString& path);
   void SetReadOnly(bool readOnly) { readOnly_ = readOnly; }
   void SetLogRoot(const WString& root) { logRoot_ = root; }
+  void SetDelivery(ProgramDelivery delivery) { delivery_ = delivery; }
   std::string Content(const WString& path);
   int MakeDirectoryCalls() const { return makeDirectoryCalls_; }
 
@@ -44,5 +46,6 @@ class FakeFiles : public Files {
   std::set<WString> directories_{u"C:", u"C:\\"};
   bool readOnly_ = false;
   WString logRoot_ = u"C:\\";
+  ProgramDelivery delivery_ = ProgramDelivery::kZip;
   int makeDirectoryCalls_ = 0;
 };

@@ -8,6 +8,7 @@ class FirmwareAlwaysThere : public Files {
  public:
   explicit FirmwareAlwaysThere(Files& files) : files_(files) {}
   char16_t Separator() const override { return files_.Separator(); }
+  ProgramDelivery Delivery() const override { return files_.Delivery(); }
   WString ModulePath() override { return files_.ModulePath(); }
   size_t ModulePathCapacity() const override { return files_.ModulePathCapacity(); }
   WString CurrentDirectory() override { return files_.CurrentDirectory(); }

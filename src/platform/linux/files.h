@@ -5,6 +5,7 @@
 class LinuxFiles : public Files {
  public:
   char16_t Separator() const override { return u'/'; }
+  ProgramDelivery Delivery() const override { return ProgramDelivery::kPackage; }
   WString ModulePath() override;
   size_t ModulePathCapacity() const override;
   WString CurrentDirectory() override;

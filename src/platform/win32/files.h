@@ -5,6 +5,7 @@
 class Win32Files : public Files {
  public:
   char16_t Separator() const override { return u'\\'; }
+  ProgramDelivery Delivery() const override { return ProgramDelivery::kZip; }
   WString ModulePath() override;
   size_t ModulePathCapacity() const override { return 260; }
   WString CurrentDirectory() override;

@@ -10,7 +10,8 @@ else()
   set(PACKAGE_EXTRA)
   set(PACKAGE_TEST deb)
 endif()
-set(PACKAGE_COMMAND bash ${PACKAGE_SCRIPT} ${STAGE_DIR} ${PACKAGE_DIR} ${PROJECT_VERSION} ${PACKAGE_EXTRA})
+set(PACKAGE_COMMAND bash ${PACKAGE_SCRIPT} ${RELEASE_FACTS_OPTIONS} ${STAGE_DIR} ${PACKAGE_DIR} ${PROJECT_VERSION}
+                    ${PACKAGE_EXTRA})
 add_custom_target(release_package COMMAND ${PACKAGE_COMMAND} COMMENT "Building the release package")
 add_dependencies(release_package HT40QUpdater CheckPidVid stage_files help_document)
 
@@ -22,7 +23,7 @@ set_tests_properties(package_build PROPERTIES TIMEOUT 300 FIXTURES_SETUP release
 
 add_test(NAME package_${PACKAGE_TEST}
   COMMAND bash ${CMAKE_SOURCE_DIR}/tests/package/${PACKAGE_TEST}.sh ${STAGE_DIR} ${PROJECT_VERSION} ${PACKAGE_EXTRA}
-          ${PACKAGE_DIR})
+          ${PACKAGE_DIR} ${RELEASE_FACTS_OPTIONS})
 set_tests_properties(package_${PACKAGE_TEST} PROPERTIES TIMEOUT 300 FIXTURES_REQUIRED release_packages COST 50)
 # A second build of the program from a copy of the clone: slow, but the only
 # proof that no path of the builder's folder reaches the package.

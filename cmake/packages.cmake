@@ -14,6 +14,9 @@ set(PACKAGE_COMMAND bash ${PACKAGE_SCRIPT} ${RELEASE_FACTS_OPTIONS} ${STAGE_DIR}
                     ${PACKAGE_EXTRA})
 add_custom_target(release_package COMMAND ${PACKAGE_COMMAND} COMMENT "Building the release package")
 add_dependencies(release_package HT40QUpdater CheckPidVid stage_files help_document)
+if(NOT UPDATER_TESTS)
+  return()
+endif()
 
 # The packages are built once, into packages/ of the build, for the tests that
 # read them: from the ready-to-run folder as it is, since building the target
@@ -31,6 +34,12 @@ add_test(NAME package_${PACKAGE_TEST}_other_folder
   COMMAND bash ${CMAKE_SOURCE_DIR}/tests/package/other_folder.sh $<IF:$<BOOL:${WIN32}>,windows,linux> ${CMAKE_BINARY_DIR})
 set_tests_properties(package_${PACKAGE_TEST}_other_folder PROPERTIES TIMEOUT 1800 PROCESSORS 2
                      FIXTURES_REQUIRED release_packages COST 80)
+# The release preset configures without the tests' frameworks and tools, and
+# refuses without the maker's release facts; configures only, in seconds.
+add_test(NAME package_release_configure
+  COMMAND bash ${CMAKE_SOURCE_DIR}/tests/package/release_configure.sh ${CMAKE_COMMAND}
+          $<IF:$<BOOL:${WIN32}>,windows-release,linux-release>)
+set_tests_properties(package_release_configure PROPERTIES TIMEOUT 300 COST 20)
 if(WIN32)
   add_test(NAME package_zip_signing
     COMMAND bash ${CMAKE_SOURCE_DIR}/tests/package/signing.sh ${STAGE_DIR} ${PROJECT_VERSION} ${PROGRAM_DEBUG_FILE})

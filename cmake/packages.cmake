@@ -34,6 +34,11 @@ add_test(NAME package_${PACKAGE_TEST}_other_folder
   COMMAND bash ${CMAKE_SOURCE_DIR}/tests/package/other_folder.sh $<IF:$<BOOL:${WIN32}>,windows,linux> ${CMAKE_BINARY_DIR})
 set_tests_properties(package_${PACKAGE_TEST}_other_folder PROPERTIES TIMEOUT 1800 PROCESSORS 2
                      FIXTURES_REQUIRED release_packages COST 80)
+# The maker's release facts: refused while unset, shown as set, marked in a draft.
+add_test(NAME package_release_facts
+  COMMAND bash ${CMAKE_SOURCE_DIR}/tests/package/release_facts.sh ${PACKAGE_TEST} ${STAGE_DIR} ${PROJECT_VERSION}
+          ${PACKAGE_EXTRA})
+set_tests_properties(package_release_facts PROPERTIES TIMEOUT 300 COST 30)
 # The release preset configures without the tests' frameworks and tools, and
 # refuses without the maker's release facts; configures only, in seconds.
 add_test(NAME package_release_configure

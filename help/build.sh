@@ -9,8 +9,12 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../packaging/release-facts.sh"
 version=$1 output=$2
 attributes=()
+# Values given on the command line skip the escaping of the characters that the
+# PDF converter reads as markup, which an attribute line in the document gets.
 for fact in "${release_fact_names[@]}"; do
-  attributes+=(-a "$fact=${release_fact[$fact]}")
+  value=${release_fact[$fact]//"&"/"&amp;"}
+  value=${value//"<"/"&lt;"}
+  attributes+=(-a "$fact=${value//">"/"&gt;"}")
 done
 "${ASCIIDOCTOR_PDF:-asciidoctor-pdf}" --failure-level WARN -a reproducible -a "revnumber=$version" "${attributes[@]}" \
   -o "$output" "$here/help.adoc"

@@ -47,7 +47,8 @@ add_test(NAME package_release_configure
 set_tests_properties(package_release_configure PROPERTIES TIMEOUT 300 COST 20)
 if(WIN32)
   add_test(NAME package_zip_signing
-    COMMAND bash ${CMAKE_SOURCE_DIR}/tests/package/signing.sh ${STAGE_DIR} ${PROJECT_VERSION} ${PROGRAM_DEBUG_FILE})
+    COMMAND bash ${CMAKE_SOURCE_DIR}/tests/package/signing.sh ${STAGE_DIR} ${PROJECT_VERSION} ${PROGRAM_DEBUG_FILE}
+            ${RELEASE_FACTS_OPTIONS})
 else()
   add_test(NAME help_document
     COMMAND bash ${CMAKE_SOURCE_DIR}/tests/package/help_document.sh ${STAGE_DIR}/Help/Help.pdf ${PROJECT_VERSION})

@@ -1,31 +1,37 @@
 #!/usr/bin/env bash
 # Installs, on Debian 12 as root, whatever the build and the tests need and the machine lacks.
-# Usage: install-deps.sh [linux-builds]
+# Usage: install-deps.sh [linux-builds|release]
 #   linux-builds: only what configuring and building the Linux presets needs
 #   (the test command installs it first and the rest beside those builds).
+#   release: only what building the release packages needs (scripts/package.sh).
 set -euo pipefail
-linux_builds=(
+program=(
   cmake ninja-build g++ pkg-config git
   libgtk-3-dev libhidapi-dev libudev-dev libpng-dev fonts-dejavu-core
+  ruby-asciidoctor-pdf dpkg-dev
+)
+linux_tests=(
   googletest libgtest-dev libbenchmark-dev
   clang-format clang-tidy
   umockdev libumockdev-dev gir1.2-umockdev-1.0
-  ruby-asciidoctor-pdf dpkg-dev
 )
+# The Windows program, the Debian package's icons, the zip and its signature.
+release_packaging=(g++-mingw-w64-x86-64-posix imagemagick zip osslsigncode)
 rest=(
-  g++-mingw-w64-x86-64-posix wine wine64
+  wine wine64
   clang libclang-rt-14-dev
-  xvfb xauth xdotool x11-utils imagemagick
-  poppler-utils lintian desktop-file-utils appstream zip unzip udev man-db python3
-  osslsigncode openssl
+  xvfb xauth xdotool x11-utils
+  poppler-utils lintian desktop-file-utils appstream unzip udev man-db python3
+  openssl
   python3-pyatspi at-spi2-core dbus-daemon orca python3-dbusmock
   acl passwd util-linux
 )
 case "${1:-}" in
-  linux-builds) packages=("${linux_builds[@]}") ;;
-  "") packages=("${linux_builds[@]}" "${rest[@]}") ;;
+  linux-builds) packages=("${program[@]}" "${linux_tests[@]}") ;;
+  release) packages=("${program[@]}" "${release_packaging[@]}") ;;
+  "") packages=("${program[@]}" "${linux_tests[@]}" "${release_packaging[@]}" "${rest[@]}") ;;
   *)
-    echo "usage: $0 [linux-builds]" >&2
+    echo "usage: $0 [linux-builds|release]" >&2
     exit 2
     ;;
 esac

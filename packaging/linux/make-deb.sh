@@ -5,7 +5,8 @@
 # launcher ht40q-updater on the PATH with its manual page, the udev access rule,
 # the desktop entry, the icons and the AppStream metainfo. Every file's time is
 # the last commit's (SOURCE_DATE_EPOCH), so that one commit gives the same bytes.
-# Usage: make-deb.sh STAGE_DIR OUTPUT_DIR VERSION
+# The maintainer is the release facts' (see ../package-setup.sh for the options).
+# Usage: make-deb.sh [--facts=FILE] [--draft] STAGE_DIR OUTPUT_DIR VERSION
 . "$(dirname "$0")/../package-setup.sh"
 
 package=ht40q-updater
@@ -59,8 +60,8 @@ install -m 644 "$here/copyright" "$tree/usr/share/doc/$package/"
 install -m 644 "$here/lintian-overrides" "$tree/usr/share/lintian/overrides/$package"
 sed -e "s/@VERSION@/$version/" -e "s/@DATE@/$(date -d "@$SOURCE_DATE_EPOCH" +%F)/" "$here/$package.1" |
   gzip -9n >"$tree/usr/share/man/man1/$package.1.gz"
-printf '%s (%s) unstable; urgency=medium\n\n  * Release %s.\n\n -- Corvane <support@corvane.example>  %s\n' \
-  "$package" "$version" "$version" "$(date -R -d "@$SOURCE_DATE_EPOCH")" | gzip -9n >"$tree/usr/share/doc/$package/changelog.gz"
+printf '%s (%s) unstable; urgency=medium\n\n  * Release %s.\n\n -- %s  %s\n' "$package" "$version" "$version" \
+  "${release_fact[maintainer]}" "$(date -R -d "@$SOURCE_DATE_EPOCH")" | gzip -9n >"$tree/usr/share/doc/$package/changelog.gz"
 
 # The libraries the program and the presence library link, as package dependencies.
 mkdir -p "$work/debian"
@@ -70,7 +71,8 @@ depends=$(cd "$work" && dpkg-shlibdeps -O -e"$lib/HT40QUpdater" -e"$lib/libCheck
 [ -n "$depends" ] || { echo "make-deb.sh: no dependencies found for the program" >&2; exit 1; }
 # Kibibytes of the files, counted the same on every file system.
 size=$(find "$tree/usr" -type f -printf '%s\n' | awk '{ kib += int(($1 + 1023) / 1024) } END { print kib }')
-sed -e "s/@VERSION@/$version/" -e "s/@SIZE@/$size/" -e "s/@DEPENDS@/$depends/" "$here/control.in" >"$tree/DEBIAN/control"
+release_facts_fill <"$here/control.in" |
+  sed -e "s/@VERSION@/$version/" -e "s/@SIZE@/$size/" -e "s/@DEPENDS@/$depends/" >"$tree/DEBIAN/control"
 install -m 755 "$here/preinst" "$here/postinst" "$here/postrm" "$tree/DEBIAN/"
 (cd "$tree" && find usr -type f | sort | xargs md5sum) >"$tree/DEBIAN/md5sums"
 

@@ -6,8 +6,9 @@
 # of its own with the same folder, so that unpacked over the program's folder it
 # lies where the program's debug link points. Every entry carries the last
 # commit's time (SOURCE_DATE_EPOCH) and the entries are in a fixed order, so
-# that one commit gives the same bytes.
-# Usage: make-zip.sh STAGE_DIR OUTPUT_DIR VERSION PROGRAM_DEBUG_FILE
+# that one commit gives the same bytes. The readme carries the release facts
+# (see ../package-setup.sh for the options).
+# Usage: make-zip.sh [--facts=FILE] [--draft] STAGE_DIR OUTPUT_DIR VERSION PROGRAM_DEBUG_FILE
 . "$(dirname "$0")/../package-setup.sh"
 debug_file=$4
 
@@ -21,7 +22,7 @@ cp "$debug_file" "$work/debug/$name/"
 cp "$stage/Help/Help.pdf" "$folder/Help/"
 cp -r "$stage/skins" "$folder/skins"
 # Windows' own editor wants CRLF line ends.
-sed -e "s/@VERSION@/$version/" -e 's/$/\r/' "$here/README.txt.in" >"$folder/README.txt"
+release_facts_fill <"$here/README.txt.in" | sed -e "s/@VERSION@/$version/" -e 's/$/\r/' >"$folder/README.txt"
 
 # Each zip from a folder of fixed modes and times, its entries in a fixed order.
 pack() {

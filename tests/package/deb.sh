@@ -11,19 +11,21 @@
 # program, whose window the desktop ties to its menu entry. The package is
 # unpacked rather than installed, so that the test leaves the machine's packages
 # alone.
-# Usage: deb.sh STAGE_DIR VERSION PACKAGE_DIR
-# (PACKAGE_DIR holds the build's package, made by its release_package target)
+# Usage: deb.sh STAGE_DIR VERSION PACKAGE_DIR [RELEASE_FACTS_OPTION...]
+# (PACKAGE_DIR holds the build's package, made by its release_package target
+# with the release facts' options given here)
 set -u
 stage=$(cd "$1" && pwd)
 version=$2
 packages=$(cd "$3" && pwd)
+facts_options=("${@:4}")
 root=$(cd "$(dirname "$0")/../.." && pwd)
 . "$root/tests/e2e/lib.sh"
 e2e_setup linux "$stage/HT40QUpdater" package_deb
 
 package=ht40q-updater
 id=com.corvane.HT40QUpdater
-make_deb() { bash "$root/packaging/linux/make-deb.sh" "$@" | tail -n 1; }
+make_deb() { bash "$root/packaging/linux/make-deb.sh" "${facts_options[@]}" "$@" | tail -n 1; }
 
 # The build's package, and the same built again from a copy with new file times and another umask.
 deb="$packages/${package}_${version}_amd64.deb"

@@ -4,11 +4,12 @@
 # osslsigncode verifies against that certificate, and two builds still give the
 # same bytes; given half a certificate the build stops; given none it says that
 # it leaves them unsigned, and they carry no signature.
-# Usage: signing.sh STAGE_DIR VERSION PROGRAM_DEBUG_FILE
+# Usage: signing.sh STAGE_DIR VERSION PROGRAM_DEBUG_FILE [RELEASE_FACTS_OPTION...]
 set -u
 stage=$(cd "$1" && pwd)
 version=$2
 debug_file=$3
+facts_options=("${@:4}")
 root=$(cd "$(dirname "$0")/../.." && pwd)
 scratch=$(mktemp -d /tmp/ht40q-signing-XXXXXX)
 trap 'rm -rf "$scratch"' EXIT
@@ -16,7 +17,8 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 folder="HT40QUpdater-$version-windows"
 # Builds the zip into the folder $1 and unpacks it into $1/unpacked; the script's messages go to $1.messages.
 build_into() {
-  bash "$root/packaging/windows/make-zip.sh" "$stage" "$1" "$version" "$debug_file" >/dev/null 2>"$1.messages" &&
+  bash "$root/packaging/windows/make-zip.sh" "${facts_options[@]}" "$stage" "$1" "$version" "$debug_file" >/dev/null \
+    2>"$1.messages" &&
     unzip -q "$1/$folder.zip" -d "$1/unpacked"
 }
 verify() { osslsigncode verify -CAfile "$scratch/cert.pem" -in "$1" >"$scratch/verify.out" 2>&1; }

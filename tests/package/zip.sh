@@ -8,19 +8,21 @@
 # debug information in the zip beside it; and, unpacked into a scratch folder,
 # it runs one update to the success page under Wine with the stand-in presence
 # library and burner.
-# Usage: zip.sh STAGE_DIR VERSION PROGRAM_DEBUG_FILE PACKAGE_DIR
-# (PACKAGE_DIR holds the build's zips, made by its release_package target)
+# Usage: zip.sh STAGE_DIR VERSION PROGRAM_DEBUG_FILE PACKAGE_DIR [RELEASE_FACTS_OPTION...]
+# (PACKAGE_DIR holds the build's zips, made by its release_package target with
+# the release facts' options given here)
 set -u
 stage=$(cd "$1" && pwd)
 version=$2
 debug_file=$3
 packages=$(cd "$4" && pwd)
+facts_options=("${@:5}")
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(cd "$stage/.." && pwd)
 scratch=$(mktemp -d /tmp/ht40q-zip-XXXXXX)
 trap 'rm -rf "$scratch"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
-make_zip() { bash "$root/packaging/windows/make-zip.sh" "$@" | tail -n 1; }
+make_zip() { bash "$root/packaging/windows/make-zip.sh" "${facts_options[@]}" "$@" | tail -n 1; }
 
 # The build's zips, and the same built again from a copy with new file times and another umask.
 folder="HT40QUpdater-$version-windows"

@@ -12,13 +12,13 @@ namespace {
 // extracted whole (a program started inside its zip finds no folder beside it),
 // a package is installed again.
 WString MissingSkinsText(ProgramDelivery delivery) {
-  const WString missing = u"The skins folder beside the program is missing.\n\n";
+  constexpr char16_t kMissing[] = u"The skins folder beside the program is missing.\n\n";
   switch (delivery) {
     case ProgramDelivery::kZip:
-      return missing + u"Extract the whole zip file first, then start the program from the extracted folder.";
-    case ProgramDelivery::kPackage: return missing + u"Reinstall the ht40q-updater package.";
+      return kMissing + WString(u"Extract the whole zip file first, then start the program from the extracted folder.");
+    case ProgramDelivery::kPackage: return kMissing + WString(u"Reinstall the ht40q-updater package.");
   }
-  return missing;
+  return kMissing;
 }
 
 struct ButtonTextStyle {

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "app/diagnostic_log.h"
+#include "device/device_watch.h"
 #include "mainwnd/nuvex_dlg.h"
 #include "platform/fake/firmware_always_there.h"
 #include "platform/fake/platform.h"
@@ -38,7 +39,8 @@ struct PageBench {
 void SkinLoad(benchmark::State& state) {
   PageBench bench;
   for (auto _ : state) {
-    CNuvexDlg dialog(bench.platform, bench.values, bench.log, [] {});
+    DeviceWatch devices(bench.platform, bench.values.moduleDirectory, bench.log);
+    CNuvexDlg dialog(bench.platform, bench.values, bench.log, devices, [] {});
     dialog.LoadSkin();
     benchmark::DoNotOptimize(dialog.Background().Data());
   }
@@ -54,7 +56,8 @@ void FirstMainPageFromCold(benchmark::State& state) {
   for (auto _ : state) {
     PageBench bench;
     bench.text.Startup();
-    CNuvexDlg dialog(bench.platform, bench.values, bench.log, [] {});
+    DeviceWatch devices(bench.platform, bench.values.moduleDirectory, bench.log);
+    CNuvexDlg dialog(bench.platform, bench.values, bench.log, devices, [] {});
     dialog.LoadSkin();
     Picture frame(599, 399);
     dialog.OnPaint(frame, Rect{0, 0, 599, 399}, DeviceScale{});
@@ -84,7 +87,7 @@ BENCHMARK(FirstTextFromCold)->Unit(benchmark::kMillisecond);
 // page (1), then the updating page (2), reached as an owner does.
 void ReachPage(CNuvexDlg& dialog, benchmark::State& state) {
   dialog.LoadSkin();
-  if (state.range(0) >= 1) dialog.OnCommand(0, &dialog.NextButton());
+  if (state.range(0) >= 1) dialog.OnCommand(0, &dialog.ButtonOf(DialogControl::kNext));
   if (state.range(0) >= 2) dialog.BeginUpdate();
   state.SetLabel(state.range(0) == 0 ? "main" : state.range(0) == 1 ? "update" : "updating");
 }
@@ -92,7 +95,8 @@ void ReachPage(CNuvexDlg& dialog, benchmark::State& state) {
 void FullPagePaint(benchmark::State& state) {
   PageBench bench;
   bench.values.currentUpdateType = DevDongle;
-  CNuvexDlg dialog(bench.platform, bench.values, bench.log, [] {});
+  DeviceWatch devices(bench.platform, bench.values.moduleDirectory, bench.log);
+  CNuvexDlg dialog(bench.platform, bench.values, bench.log, devices, [] {});
   ReachPage(dialog, state);
   Picture frame(599, 399);
   for (auto _ : state) dialog.OnPaint(frame, Rect{0, 0, 599, 399}, DeviceScale{});
@@ -106,7 +110,8 @@ BENCHMARK(FullPagePaint)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 void ScaledFullPagePaint(benchmark::State& state) {
   PageBench bench;
   bench.values.currentUpdateType = DevDongle;
-  CNuvexDlg dialog(bench.platform, bench.values, bench.log, [] {});
+  DeviceWatch devices(bench.platform, bench.values.moduleDirectory, bench.log);
+  CNuvexDlg dialog(bench.platform, bench.values, bench.log, devices, [] {});
   ReachPage(dialog, state);
   const DeviceScale scale{state.range(1) / 100.0};
   const auto timePaints = [&dialog](const DeviceScale& at, int count) {
@@ -131,9 +136,10 @@ BENCHMARK(ScaledFullPagePaint)->ArgsProduct({{0, 1, 2}, {150, 200}})->Unit(bench
 void PercentageAreaRepaint(benchmark::State& state) {
   PageBench bench;
   bench.values.currentUpdateType = DevDongle;
-  CNuvexDlg dialog(bench.platform, bench.values, bench.log, [] {});
+  DeviceWatch devices(bench.platform, bench.values.moduleDirectory, bench.log);
+  CNuvexDlg dialog(bench.platform, bench.values, bench.log, devices, [] {});
   dialog.LoadSkin();
-  dialog.OnCommand(0, &dialog.NextButton());
+  dialog.OnCommand(0, &dialog.ButtonOf(DialogControl::kNext));
   dialog.BeginUpdate();
   Picture frame(599, 399);
   for (auto _ : state) dialog.OnPaint(frame, kPercentageArea, DeviceScale{});
@@ -153,9 +159,10 @@ void UpdateTick(benchmark::State& state) {
   });
   bench.values.currentUpdateType = DevDongle;
   {
-    CNuvexDlg dialog(bench.platform, bench.values, bench.log, [] {});
+    DeviceWatch devices(bench.platform, bench.values.moduleDirectory, bench.log);
+    CNuvexDlg dialog(bench.platform, bench.values, bench.log, devices, [] {});
     dialog.LoadSkin();
-    dialog.OnCommand(0, &dialog.NextButton());
+    dialog.OnCommand(0, &dialog.ButtonOf(DialogControl::kNext));
     dialog.BeginUpdate();
     // Ticks 0 to 2 prepare and start the burner; the pause of tick 1 ends on its own timer.
     while (dialog.UpdateProgress() < 3) {

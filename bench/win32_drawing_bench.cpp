@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/diagnostic_log.h"
+#include "device/device_watch.h"
 #include "mainwnd/nuvex_dlg.h"
 #include "platform/fake/platform.h"
 #include "platform/win32/codepage.h"
@@ -85,7 +86,8 @@ int main() {
     values.moduleDirectory = SourcePath("");
     DiagnosticLog log(fake.clock, fake.files, fake.codepage);
     {
-      CNuvexDlg dialog(platform, values, log, [] {});
+      DeviceWatch devices(platform, values.moduleDirectory, log);
+      CNuvexDlg dialog(platform, values, log, devices, [] {});
       dialog.OnCreate();  // the button captions find the skin font through the current directory
       dialog.LoadSkin();
       Picture page(599, 399);

@@ -2,6 +2,7 @@
 
 #include "app/fixed_names.h"
 #include "app/module_directory.h"
+#include "device/device_watch.h"
 #include "mainwnd/nuvex_dlg.h"
 
 CNuvexApp::CNuvexApp(Platform& platform)
@@ -26,7 +27,8 @@ bool CNuvexApp::InitInstance() {
 
   log_.Write(u"STEP CreateDlg");
   {
-    CNuvexDlg dialog(platform_, values_, log_, [this] { OnHelp(); });
+    DeviceWatch devices(platform_, values_.moduleDirectory, log_);
+    CNuvexDlg dialog(platform_, values_, log_, devices, [this] { OnHelp(); });
     dialog.DoModal();
     // Closing the window never stops a flash: the program stays, without a
     // window and holding the single-copy lock, until the burner has ended and its

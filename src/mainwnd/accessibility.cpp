@@ -3,49 +3,14 @@
 // do (the same as Space and Tab would), what readers speak as the pages, the
 // devices and the progress change, and where the focus lands.
 #include <algorithm>
-#include <cstdio>
 #include <iterator>
 
 #include "mainwnd/nuvex_dlg.h"
-#include "mainwnd/spoken_text.h"
 
 namespace {
 
-// Every text a page can draw; a text's node id is 100 + its place here, so it
-// stays the same for as long as the text is shown.
-constexpr const char16_t* kTextKeys[] = {
-    u"TITILE",           u"BOTTOM",           u"PGMAIN_TEXT1",        u"PGMAIN_TEXT2",          u"PGMAIN_TEXT3",
-    u"PGMAIN_TEXT4",     u"PGMAIN_TEXT5",     u"PGMAIN_TEXT6",        u"PGUPDATE_DONGLE",       u"PGUPDATE_HEADSET",
-    u"PGUPDATE_TEXT",    u"PGUPDATE_VER",     u"PGUPDATE_CONNECTED",  u"PGUPDATE_DISCONNECTED", u"PGUPDATING_UPDATING",
-    u"PGUPDATING_TEXT1", u"PGUPDATING_TEXT2", u"PGUPDATING_SCHEDILE", u"PGSUCCESS_SUCCESS",     u"PGSUCCESS_TEXT1",
-    u"PGSUCCESS_TEXT2",  u"PGSUCCESS_TEXT3",  u"PGSUCCESS_TEXT4",     u"PGSUCCESS_VER"};
-constexpr int kFirstTextId = 100;
-
-// The first text of each page names it; readers jump between headings.
-constexpr const char16_t* kPageHeadings[] = {u"PGMAIN_TEXT1", u"PGUPDATE_DONGLE", u"PGUPDATE_HEADSET",
-                                             u"PGUPDATING_UPDATING", u"PGSUCCESS_SUCCESS"};
-
-bool KeyIn(const char16_t* key, const char16_t* const* begin, const char16_t* const* end) {
-  return std::any_of(begin, end, [key](const char16_t* k) { return WString(k) == key; });
-}
-
-int TextId(const char16_t* key) {
-  const auto found =
-      std::find_if(std::begin(kTextKeys), std::end(kTextKeys), [key](const char16_t* k) { return WString(k) == key; });
-  return kFirstTextId + static_cast<int>(found - std::begin(kTextKeys));
-}
-
-bool IsPageHeading(const char16_t* key) { return KeyIn(key, std::begin(kPageHeadings), std::end(kPageHeadings)); }
-
-// The window's texts, not the page's: the title names the window and the
-// copyright line closes it.
-bool IsFrameText(const char16_t* key) { return WString(key) == u"TITILE" || WString(key) == u"BOTTOM"; }
-
-WString Percent(int progress) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%d%%", progress);
-  return AsciiToWide(text);
-}
+// Whether a page text belongs to the page itself, not to the window around it.
+bool IsPageText(const PageTextSpec& text) { return text.part != TextPart::kTitle && text.part != TextPart::kFooter; }
 
 }  // namespace
 
@@ -75,23 +40,24 @@ AccessibleTree CNuvexDlg::DescribeAccessible() {
   // One read of the skin file serves the whole description, as it does a paint.
   const SkinFile::Snapshot snapshot(skinFile_);
   for (const PageItem& item : PageItems()) {
-    if (item.kind != PageItem::kText) continue;
-    PlacedText placed = skinPainter_.PlaceSkinText(u"TEXT", item.key, item.text);
+    if (item.text == nullptr) continue;
+    PlacedText placed = skinPainter_.PlaceSkinText(u"TEXT", item.text->key, item.replacement);
     // An empty text draws nothing, so there is nothing to read.
     if (placed.text.empty()) continue;
     AccessibleNode node;
-    node.id = TextId(item.key);
-    node.role = IsPageHeading(item.key) ? AccessibleRole::kHeading : AccessibleRole::kStaticText;
+    node.id = ReaderIdOf(*item.text);
+    node.role = item.text->part == TextPart::kHeading ? AccessibleRole::kHeading : AccessibleRole::kStaticText;
     node.level = node.role == AccessibleRole::kHeading ? 1 : 0;
     node.name = std::move(placed.text);
     node.bounds = placed.place;
-    (WString(item.key) == u"BOTTOM" ? footer : texts).push_back(std::move(node));
+    (item.text->part == TextPart::kFooter ? footer : texts).push_back(std::move(node));
   }
   // Behind a system dialog nothing can be pressed or focused.
   const bool behindDialog = systemDialogsOpen_ > 0;
   AccessibleTree pageControls;
   AccessibleTree windowButtons;
-  for (const Control* control : controls_.Controls()) {
+  for (const ControlSpec& spec : kDialogControls) {
+    const Control* control = &ControlOf(spec.control);
     if (!control->IsVisible()) continue;
     AccessibleNode node;
     node.id = AccessibleId(control);
@@ -101,28 +67,18 @@ AccessibleTree CNuvexDlg::DescribeAccessible() {
     node.focused = controls_.Focus() == control && !behindDialog;
     if (control == &progressBar_) {
       node.role = AccessibleRole::kProgressBar;
-      node.name = u"Update progress";
       // The update runs one step past the range at its end; the bar shows it full.
       node.minimum = progressBar_.Minimum();
       node.maximum = progressBar_.Maximum();
       node.value = std::clamp(progressBar_.Pos(), node.minimum, std::max(node.minimum, node.maximum));
     } else {
       node.role = AccessibleRole::kButton;
-      // The window buttons show pictures only; a reader names them by what they do.
-      if (control == &minimizeButton_) {
-        node.name = u"Minimize";
-      } else if (control == &closeButton_) {
-        node.name = u"Close";
-      } else if (control == &fileButton_) {
-        // Its caption is the file's state (chosen, asked for, refused), not its purpose.
-        node.name = u"Firmware file";
-        node.description = fileButton_.Caption();
-      } else {
-        node.name = static_cast<const CPngListBtn*>(control)->Caption();
-      }
+      // A button named otherwise shows its state in its caption.
+      const WString& caption = static_cast<const CPngListBtn*>(control)->Caption();
+      (spec.readerName != nullptr ? node.description : node.name) = caption;
     }
-    const bool windowButton = control == &minimizeButton_ || control == &closeButton_;
-    (windowButton ? windowButtons : pageControls).push_back(std::move(node));
+    if (spec.readerName != nullptr) node.name = spec.readerName;
+    (spec.windowButton ? windowButtons : pageControls).push_back(std::move(node));
   }
   AccessibleTree tree = std::move(texts);
   for (AccessibleTree* part : {&pageControls, &windowButtons, &footer})
@@ -176,9 +132,9 @@ void CNuvexDlg::SetProgressPos(int value) {
 void CNuvexDlg::FocusOnPage() {
   Control* main = page_ == PGMAIN ? &nextButton_ : page_ == PGUPDATE ? &updateButton_ : &doneButton_;
   Control* target = page_ != PGUPDATING && ControlLayer::TakesFocus(main) ? main : nullptr;
-  for (auto it = tabOrder_.begin(); target == nullptr && it != tabOrder_.end(); ++it) {
-    const bool windowButton = *it == &minimizeButton_ || *it == &closeButton_;
-    if (!windowButton && ControlLayer::TakesFocus(*it)) target = *it;
+  for (const ControlSpec& spec : kDialogControls) {
+    if (target == nullptr && !spec.windowButton && ControlLayer::TakesFocus(&ControlOf(spec.control)))
+      target = &ControlOf(spec.control);
   }
   // A page with nothing to press still gives readers a place to read from:
   // Minimize, which ends nothing if pressed by mistake. It is only parked there,
@@ -203,27 +159,17 @@ void CNuvexDlg::AnnouncePage() {
   const SkinFile::Snapshot snapshot(skinFile_);
   std::vector<WString> lines;
   for (const PageItem& item : PageItems()) {
-    // The percentage is spoken as it changes, not with the page.
-    if (item.kind != PageItem::kText || IsFrameText(item.key) || WString(item.key) == u"PGUPDATING_SCHEDILE") continue;
+    if (item.text == nullptr || !IsPageText(*item.text) || item.text->part == TextPart::kProgress) continue;
     // The success page shows the new version alone; spoken alone it says nothing
     // of what it is, so it is told with the update page's label for it.
-    if (WString(item.key) == u"PGSUCCESS_VER") lines.push_back(SkinText(u"PGUPDATE_TEXT"));
-    lines.push_back(SkinText(item.key, item.text));
+    if (WString(item.text->key) == u"PGSUCCESS_VER") lines.push_back(SkinText(u"PGUPDATE_TEXT"));
+    lines.push_back(SkinText(item.text->key, item.replacement));
   }
-  platform_.window.Announce(JoinForSpeech(lines));
-  if (page_ == PGUPDATING) {
-    spokenTenth_ = 0;
-    progressSpokenAt_.reset();
-  }
-  if (page_ == PGUPDATE) {
-    // The page has told the device's state.
-    heardDevice_ = values_.currentUpdateType;
-    heardConnected_ = DeviceOfKindAttached(heardDevice_);
-  } else if (page_ == PGMAIN) {
-    // The main page starts over: the device the next poll finds is told anew.
-    heardDevice_ = NODEVICE;
-    heardConnected_ = false;
-  }
+  announcer_.Say(lines);
+  if (page_ == PGUPDATING) announcer_.UpdatingPageSaid();
+  if (page_ == PGUPDATE)
+    announcer_.UpdatePageSaid(values_.currentUpdateType, devices_.IsAttached(values_.currentUpdateType));
+  if (page_ == PGMAIN) announcer_.MainPageSaid();
 }
 
 void CNuvexDlg::AnnounceDeviceChange(bool dongle, bool headset) {
@@ -232,10 +178,8 @@ void CNuvexDlg::AnnounceDeviceChange(bool dongle, bool headset) {
   // page the page's device stays, plugged or not.
   const UpdateType device = values_.currentUpdateType;
   const bool connected = (device == DevDongle && dongle) || (device == DevHeadset && headset);
-  const UpdateType spoken = device != NODEVICE ? device : heardDevice_;
-  if (spoken == NODEVICE || (spoken == heardDevice_ && connected == heardConnected_)) return;
-  heardDevice_ = spoken;
-  heardConnected_ = connected;
+  const UpdateType spoken = device != NODEVICE ? device : announcer_.HeardDevice();
+  if (!announcer_.IsNews(spoken, connected)) return;
   const SkinFile::Snapshot snapshot(skinFile_);
   std::vector<WString> lines{SkinText(spoken == DevDongle ? u"PGUPDATE_DONGLE" : u"PGUPDATE_HEADSET"),
                              SkinText(connected ? u"PGUPDATE_CONNECTED" : u"PGUPDATE_DISCONNECTED")};
@@ -243,20 +187,7 @@ void CNuvexDlg::AnnounceDeviceChange(bool dongle, bool headset) {
     lines.push_back(SkinText(u"PGUPDATE_TEXT"));
     lines.push_back(SkinText(u"PGUPDATE_VER", values_.deviceVersion));
   }
-  platform_.window.Announce(JoinForSpeech(lines));
-}
-
-void CNuvexDlg::AnnounceProgress(int progress) {
-  const int tenth = std::min(progress, 100) / 10;
-  if (tenth <= spokenTenth_) return;
-  // Tenths that come faster than a reader can say them (the last ones of a
-  // dongle's update come within a second) would hold back the result behind
-  // them: they are left out, and the next one says where the progress is.
-  const uint32_t now = platform_.clock.TickCount();
-  if (progressSpokenAt_ && now - *progressSpokenAt_ < kProgressSpeechGapMs) return;
-  progressSpokenAt_ = now;
-  spokenTenth_ = tenth;
-  platform_.window.Announce(Percent(tenth * 10));
+  announcer_.Say(lines);
 }
 
 void CNuvexDlg::AnnounceFailure(const WString& message) {
@@ -267,7 +198,7 @@ void CNuvexDlg::AnnounceFailure(const WString& message) {
     else
       lines.back() += c;
   }
-  platform_.window.Announce(JoinForSpeech(lines));
+  announcer_.Say(lines);
 }
 
 void CNuvexDlg::OnReaderArrived() { AnnouncePage(); }

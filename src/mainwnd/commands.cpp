@@ -36,7 +36,7 @@ void CNuvexDlg::ReturnToMainPage() {
   nextButton_.EnableWindow(false);
   values_.currentUpdateType = NODEVICE;
   page_ = PGMAIN;
-  StartDevicePoll();
+  devices_.StartPoll();
   ShowPageControls();
 }
 

@@ -12,7 +12,7 @@ WString CNuvexDlg::SelectFirmwareFile(UpdateType kind) {
 void CNuvexDlg::AcceptFirmwareFile(const WString& path) {
   // The update type is read now: a device change while the dialog was open can have changed it.
   const FirmwareChoice choice = DecideFirmwareFile(path, values_.currentUpdateType, platform_.files.Separator(),
-                                                   [this](UpdateType kind) { return DeviceOfKindAttached(kind); });
+                                                   [this](UpdateType kind) { return devices_.IsAttached(kind); });
   chosenFile_ = choice.chosenFile;
   if (fileButton_.SetText(choice.caption, 0, -1)) platform_.window.Invalidate(fileButton_.WindowRect());
   if (choice.fileVersion) values_.fileVersion = *choice.fileVersion;

@@ -13,39 +13,66 @@ constexpr int kTemplateHeight = 328;
 
 }  // namespace
 
-CNuvexDlg::CNuvexDlg(Platform& platform, ProcessValues& values, DiagnosticLog& log, std::function<void()> onHelp)
+CNuvexDlg::CNuvexDlg(Platform& platform, ProcessValues& values, DiagnosticLog& log, DeviceWatch& devices,
+                     std::function<void()> onHelp)
     : platform_(platform),
       values_(values),
       log_(log),
+      devices_(devices),
       onHelp_(std::move(onHelp)),
-      presence_(platform.libraries,
-                values.moduleDirectory + platform.libraries.LibraryFileName(kPresenceLibraryBaseName)),
       waits_(platform.window),
       skinFile_(platform.files, platform.codepage),
       skinPainter_(platform.text, platform.images, skinFile_, values.moduleDirectory, platform.files.Separator(),
                    values.skinFontName, [&files = platform.files] { return files.CurrentDirectory(); }),
+      pictures_(skinPainter_, platform.files),
+      announcer_(platform.window, platform.clock),
       controls_(platform.window, *this),
-      supervision_(platform, values, log, presence_, *this) {
-  for (Control* control : tabOrder_) controls_.Add(*control);
+      supervision_(platform, values, log, devices.Presence(), *this) {
+  for (const ControlSpec& spec : kDialogControls) controls_.Add(ControlOf(spec.control));
+  devices_.Follow(this);
 }
 
 CNuvexDlg::~CNuvexDlg() {
   // Polls still running and posted work apply nothing to a dialog that has gone.
+  devices_.Follow(nullptr);
   shared_->dialog = nullptr;
+}
+
+Control& CNuvexDlg::ControlOf(DialogControl control) {
+  if (control == DialogControl::kProgress) return progressBar_;
+  return *Button(control);
+}
+
+const CPngListBtn& CNuvexDlg::ButtonOf(DialogControl control) const {
+  return *const_cast<CNuvexDlg*>(this)->Button(control);
+}
+
+CPngListBtn* CNuvexDlg::Button(DialogControl control) {
+  switch (control) {
+    case DialogControl::kMinimize: return &minimizeButton_;
+    case DialogControl::kClose: return &closeButton_;
+    case DialogControl::kNext: return &nextButton_;
+    case DialogControl::kFile: return &fileButton_;
+    case DialogControl::kBack: return &backButton_;
+    case DialogControl::kUpdate: return &updateButton_;
+    case DialogControl::kDone: return &doneButton_;
+    case DialogControl::kProgress: break;
+  }
+  return nullptr;
 }
 
 int CNuvexDlg::DoModal() { return platform_.window.RunModal(*this, kTemplateWidth, kTemplateHeight); }
 
 void CNuvexDlg::ShowPageControls() {
   showingPage_ = true;
-  if (page_ != PGMAIN) LoadLaterPictures();
+  if (page_ != PGMAIN) pictures_.LoadOtherPages();
   nextButton_.ShowWindow(page_ == PGMAIN);
   updateButton_.ShowWindow(page_ == PGUPDATE);
   backButton_.ShowWindow(page_ == PGUPDATE);
   fileButton_.ShowWindow(page_ == PGUPDATE);
   doneButton_.ShowWindow(page_ == PGSUCCESS);
   progressBar_.ShowWindow(page_ == PGUPDATING);
-  LoadShownPictures();
+  pictures_.LoadShown();
   platform_.window.InvalidateAll();
   showingPage_ = false;
   FocusOnPage();
@@ -64,7 +91,7 @@ bool CNuvexDlg::HasChosenFile() const {
 }
 
 int CNuvexDlg::OnSliderPositionMessage(int proposed, int senderId) {
-  if (senderId == kProgressBarId && proposed != progressBar_.Pos()) SetProgressPos(proposed);
+  if (senderId == kSliderControlId && proposed != progressBar_.Pos()) SetProgressPos(proposed);
   return 1;
 }
 
@@ -77,23 +104,17 @@ void CNuvexDlg::SetUpdateButtonFromChoice() {
   updateButton_.EnableWindow(values_.currentUpdateType != NODEVICE && HasChosenFile());
 }
 
-bool CNuvexDlg::DeviceOfKindAttached(UpdateType kind) const {
-  if (kind == DevDongle) return presence_.IsDongleAttached();
-  if (kind == DevHeadset) return presence_.IsHeadsetAttached();
-  return false;
-}
-
 void CNuvexDlg::OnCreate() { platform_.files.ChangeCurrentDirectory(values_.moduleDirectory); }
 
 void CNuvexDlg::OnInitDialog() {
   platform_.window.SetCaption(kFixedName);
   platform_.window.ApplyProgramIcon();
-  RegisterDeviceNotices();
+  platform_.deviceNotices.Register();
   LoadSkin();
   platform_.window.SetAccessibleName(SkinText(u"TITILE"));
   page_ = PGMAIN;
   ShowPageControls();
-  StartDevicePoll();
+  devices_.StartPoll();
   platform_.window.EnableTaskbarControls();
   platform_.window.CenterOnScreen();
 }

@@ -1,17 +1,17 @@
 // The program's only window: a borderless, skinned dialog that walks the owner
-// through one firmware update in four pages. Its members are defined by room:
-// page model and commands here and in commands.cpp, the device watch in
-// device_watch.cpp, the file choice in firmware_choice.cpp, the pages of an
-// update in update_pages.cpp; the skin load still lives in skin/. The update
-// itself is run by the UpdateSupervision of update/.
+// through one firmware update in four pages. It keeps the page model and wires
+// the objects beside it: the device watch (device/), the controls' pictures,
+// the reader announcer, and the update supervision (update/) that runs an
+// update. Its members are defined by room: page model here, commands in
+// commands.cpp, the pages' answers to device changes in device_changes.cpp, the
+// file choice in firmware_choice.cpp, the skin applied in skin_apply.cpp, the
+// painter in page_painter.cpp, readers in accessibility.cpp, the pages of an
+// update in update_pages.cpp.
 #pragma once
 
-#include <array>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <vector>
 
 #include "app/diagnostic_log.h"
@@ -20,11 +20,14 @@
 #include "controls/control_owner.h"
 #include "controls/png_hslider_bar.h"
 #include "controls/png_list_btn.h"
-#include "device/presence_probe.h"
+#include "device/device_watch.h"
+#include "mainwnd/control_pictures.h"
+#include "mainwnd/dialog_controls.h"
 #include "mainwnd/page_model.h"
+#include "mainwnd/page_texts.h"
+#include "mainwnd/reader_announcer.h"
 #include "mainwnd/ui_waits.h"
 #include "platform/platform.h"
-#include "skin/picture_set.h"
 #include "skin/skin_drawing.h"
 #include "skin/skin_file.h"
 #include "skin/skin_load.h"
@@ -37,21 +40,19 @@ constexpr Rect kConnectionArea{0, 158, 150, 186};
 
 // One text or picture of the current page, in the order it is drawn.
 struct PageItem {
-  enum Kind { kText, kPicture };
-  Kind kind;
-  // The entry's key in section TEXT or PNG.
-  const char16_t* key;
-  // Texts only: size in pixels, alignment (0 near, 1 centre, 2 far), colour,
-  // and, when not empty, the text that replaces the entry's own.
-  int size;
-  int alignment;
-  uint32_t colour;
-  WString text;
+  // A text's row of the page texts' table; nullptr for a picture.
+  const PageTextSpec* text;
+  // A picture's key in section PNG.
+  const char16_t* picture;
+  // Texts only: when not empty, the text that replaces the entry's own.
+  WString replacement;
 };
 
-class CNuvexDlg : public WindowEvents, private ControlOwner, private UpdateView {
+class CNuvexDlg : public WindowEvents, private ControlOwner, private UpdateView, private DevicePollListener {
  public:
-  CNuvexDlg(Platform& platform, ProcessValues& values, DiagnosticLog& log, std::function<void()> onHelp);
+  // `devices` is followed while the dialog lives.
+  CNuvexDlg(Platform& platform, ProcessValues& values, DiagnosticLog& log, DeviceWatch& devices,
+            std::function<void()> onHelp);
   ~CNuvexDlg() override;
 
   int DoModal();
@@ -64,26 +65,15 @@ class CNuvexDlg : public WindowEvents, private ControlOwner, private UpdateView 
   void EnterUpdatePage();
   bool HasChosenFile() const;
   const WString& ChosenFile() const { return chosenFile_; }
-  bool ControlsBuilt() const { return controlsBuilt_; }
   int OnSliderPositionMessage(int proposed, int senderId);
   // A command from a control (sender) or from none (nullptr).
   void OnCommand(uint32_t command, const Control* sender);
 
-  // Device watch.
-  void RegisterDeviceNotices();
-  void StartDevicePoll();
+  // Device changes.
   void OnCheckPVID();
-  // Each poll hands exactly one result to the UI thread.
-  uint32_t PollsStarted() const { return pollGeneration_; }
-  // What the dialog has posted to the UI thread: one result a poll, and the
-  // first frame's loading of the pictures it did not show.
-  uint32_t TasksPosted() const { return pollGeneration_ + (unshownPicturesPosted_ ? 1 : 0); }
 
   // Skin.
   void LoadSkin();
-  // Decodes the pictures of the controls the main page does not show; they are
-  // needed once another page shows, and start-up does without them.
-  void LoadLaterPictures();
   // The current page's texts and pictures, asked anew each time.
   std::vector<PageItem> PageItems() const;
   // Draws the page's texts and pictures; with a clip, only those that meet it.
@@ -99,14 +89,9 @@ class CNuvexDlg : public WindowEvents, private ControlOwner, private UpdateView 
   void BeginUpdate() { supervision_.BeginUpdate(chosenFile_); }
   int UpdateProgress() const { return supervision_.UpdateProgress(); }
 
-  CPngListBtn& MinimizeButton() { return minimizeButton_; }
-  CPngListBtn& CloseButton() { return closeButton_; }
-  CPngListBtn& NextButton() { return nextButton_; }
-  CPngListBtn& UpdateButton() { return updateButton_; }
-  CPngListBtn& DoneButton() { return doneButton_; }
-  CPngListBtn& BackButton() { return backButton_; }
-  CPngListBtn& FileButton() { return fileButton_; }
-  CPngHSliderBar& ProgressBar() { return progressBar_; }
+  // The page buttons and the progress bar, as the owner and readers find them.
+  const CPngListBtn& ButtonOf(DialogControl control) const;
+  const CPngHSliderBar& ProgressBar() const { return progressBar_; }
 
   // WindowEvents
   void OnCreate() override;
@@ -147,13 +132,14 @@ class CNuvexDlg : public WindowEvents, private ControlOwner, private UpdateView 
   void PageContentChanged();
   // The owner's write of the progress bar's value: repainted and told.
   void SetProgressPos(int value);
+  // The control a row of the controls' table stands for.
+  Control& ControlOf(DialogControl control);
+  CPngListBtn* Button(DialogControl control);
   // Readers speak the current page's heading and texts.
   void AnnouncePage();
   // Readers hear of a device found or lost, once per change the owner can see;
   // `dongle` and `headset` are the presence library's answers just given.
   void AnnounceDeviceChange(bool dongle, bool headset);
-  // Readers hear the progress each time it reaches another tenth, no faster than it can be said.
-  void AnnounceProgress(int progress);
   // Readers hear a failure's message wherever the focus is, as they hear the success page.
   void AnnounceFailure(const WString& message);
   // The skin's text of `key` as the page draws it.
@@ -168,18 +154,11 @@ class CNuvexDlg : public WindowEvents, private ControlOwner, private UpdateView 
   void TellReadersTheFocus();
 
   WString SkinsFolder() const;
-  // With `later`, the button's state pictures are decoded by LoadLaterPictures,
-  // else by LoadShownPictures and LoadUnshownPictures. A slider's are always later.
-  void BuildSkinButton(CPngListBtn& button, const SkinControl& entry, bool later);
+  void BuildSkinButton(CPngListBtn& button, const ControlSpec& spec, const SkinControl& entry);
   void BuildSkinSlider(CPngHSliderBar& slider, const SkinControl& entry, int minimum, int maximum);
-  // Decodes, for each main page button a frame is about to show, the state
-  // picture it shows, once.
-  void LoadShownPictures();
-  // Decodes the main page buttons' other state pictures.
-  void LoadUnshownPictures();
 
-  // What a poll's worker and posted work share with the dialog: the dialog while
-  // it lives, so a result or a task that arrives after the dialog has gone is dropped.
+  // What posted work shares with the dialog: the dialog while it lives, so a
+  // task that arrives after the dialog has gone is dropped.
   struct SharedDialog {
     CNuvexDlg* dialog = nullptr;
   };
@@ -190,13 +169,14 @@ class CNuvexDlg : public WindowEvents, private ControlOwner, private UpdateView 
   void SetChosenFile(const WString& text);
   void SetUpdateButtonFromChoice();
   void ReturnToMainPage();
-  bool DeviceOfKindAttached(UpdateType kind) const;
 
-  // Device watch.
-  void ApplyDevicePoll(UpdateType kind, bool dongle, bool headset, const WString& version, uint32_t generation);
+  // Device changes.
+  void OnDevicePoll(const DevicePoll& poll) override;
   void CheckDevicesAfterSettling();
-  void ForgetGoneDevice();
-  void FinishDeviceCheck(bool dongle, bool headset);
+  void FinishDeviceCheck(const DeviceCheck& check);
+  // What every page forgets when its device, or every device, has gone: Next,
+  // and on the update page the file chosen for it.
+  void ForgetDevice();
 
   // UpdateView
   void ShowUpdatingPage() override;
@@ -211,8 +191,8 @@ class CNuvexDlg : public WindowEvents, private ControlOwner, private UpdateView 
   Platform& platform_;
   ProcessValues& values_;
   DiagnosticLog& log_;
+  DeviceWatch& devices_;
   std::function<void()> onHelp_;
-  PresenceProbe presence_;
   UiWaits waits_;
   // A time-limit check waits behind the current waits (at most one).
   bool timeLimitCheckHeldBack_ = false;
@@ -226,32 +206,14 @@ class CNuvexDlg : public WindowEvents, private ControlOwner, private UpdateView 
 
   PageId page_ = PGMAIN;
   bool controlsBuilt_ = false;
-  std::vector<std::function<void(PictureCache&)>> laterPictures_;
-  // The main page buttons' pictures, decoded state by state as frames show them
-  // and then whole, right after the first frame (LoadUnshownPictures).
-  struct UnshownPictures {
-    CPngListBtn* button;
-    unsigned loaded;  // PictureSetMember bits
-    std::function<void(PictureCache&, unsigned members)> load;
-  };
-  std::vector<UnshownPictures> unshownPictures_;
-  PictureCache shownPictures_;
+  ControlPictures pictures_;
+  // The main page buttons' other states are decoded once the first frame is on the screen.
   bool unshownPicturesPosted_ = false;
-  // Load the controls' pictures drawn at twice the density; run once, at the
-  // first frame that wants them.
-  std::vector<std::function<void(PictureCache&)>> hiResPictures_;
   WString chosenFile_;
 
-  uint32_t pollGeneration_ = 0;
   std::shared_ptr<SharedDialog> shared_ = std::make_shared<SharedDialog>(SharedDialog{this});
 
-  // What readers were last told of the device, so each change is spoken once.
-  UpdateType heardDevice_ = NODEVICE;
-  bool heardConnected_ = false;
-  // The last tenth of the progress spoken, and when.
-  int spokenTenth_ = 0;
-  std::optional<uint32_t> progressSpokenAt_;
-  static constexpr uint32_t kProgressSpeechGapMs = 1000;
+  ReaderAnnouncer announcer_;
   // Where FocusOnPage put the focus for want of a page control; it gives way to
   // Next when a device is found, where a control the owner chose stays.
   Control* parkedFocus_ = nullptr;
@@ -272,10 +234,6 @@ class CNuvexDlg : public WindowEvents, private ControlOwner, private UpdateView 
   CPngListBtn backButton_;
   CPngListBtn fileButton_;
   CPngHSliderBar progressBar_;
-  // The window's buttons, then the page's in the order the pages draw them, top
-  // to bottom and left to right: the tab order.
-  const std::array<Control*, 8> tabOrder_{&minimizeButton_, &closeButton_,  &nextButton_, &fileButton_,
-                                          &backButton_,     &updateButton_, &doneButton_, &progressBar_};
 
   // Declared last: it shows itself through the controls above.
   UpdateSupervision supervision_;

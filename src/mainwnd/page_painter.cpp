@@ -2,18 +2,10 @@
 // pictures from the skin, then the controls on top. The list of the page's
 // texts is also what assistive technology is told (accessibility.cpp).
 #include <algorithm>
-#include <cstdio>
 
 #include "controls/bitmap_helpers.h"
 #include "mainwnd/nuvex_dlg.h"
 #include "skin/scaled_blend.h"
-
-namespace {
-
-constexpr int kNear = 0, kCenter = 1, kFar = 2;
-constexpr uint32_t kGrey = 0x999999;
-
-}  // namespace
 
 // Only `dirty` reaches the screen, so only what meets it is composed again.
 void CNuvexDlg::OnPaint(Picture& frame, const Rect& dirty, const DeviceScale& scale) {
@@ -33,13 +25,13 @@ void CNuvexDlg::OnPaint(Picture& frame, const Rect& dirty, const DeviceScale& sc
   // One read of the skin file serves the whole paint; the next paint reads it anew.
   const SkinFile::Snapshot snapshot(skinFile_);
   PaintPage(frame, &area, scale);
-  LoadShownPictures();
+  pictures_.LoadShown();
   controls_.Paint(frame, area, scale);
   // The states no frame has shown yet follow once this frame is on the screen.
-  if (!unshownPictures_.empty() && !unshownPicturesPosted_) {
+  if (pictures_.HasUnshown() && !unshownPicturesPosted_) {
     unshownPicturesPosted_ = true;
     platform_.window.Post([shared = shared_] {
-      if (shared->dialog != nullptr) shared->dialog->LoadUnshownPictures();
+      if (shared->dialog != nullptr) shared->dialog->pictures_.LoadUnshown();
     });
   }
 }
@@ -63,14 +55,10 @@ const Picture& CNuvexDlg::BackgroundAt(const DeviceScale& scale) {
   deviceBackground_ = Picture(scale.ToDevice(background_.Width()), scale.ToDevice(background_.Height()));
   BlendScaled(deviceBackground_, Rect{0, 0, deviceBackground_.Width(), deviceBackground_.Height()}, source);
   deviceBackgroundFactor_ = scale.factor;
-  if (scale.WantsHiRes() && !hiResPictures_.empty()) {
-    PictureCache cache;
-    for (const auto& load : hiResPictures_) load(cache);
-    hiResPictures_.clear();
+  if (scale.WantsHiRes()) pictures_.LoadHiRes();
+  for (const ControlSpec& spec : kDialogControls) {
+    if (CPngListBtn* button = Button(spec.control)) button->SetDeviceBackground(deviceBackground_, scale);
   }
-  for (CPngListBtn* button :
-       {&minimizeButton_, &closeButton_, &nextButton_, &updateButton_, &doneButton_, &backButton_, &fileButton_})
-    button->SetDeviceBackground(deviceBackground_, scale);
   progressBar_.SetDeviceBackground(deviceBackground_, scale);
   return deviceBackground_;
 }
@@ -78,13 +66,13 @@ const Picture& CNuvexDlg::BackgroundAt(const DeviceScale& scale) {
 std::vector<PageItem> CNuvexDlg::PageItems() const {
   const UpdateType type = values_.currentUpdateType;
   std::vector<PageItem> items;
-  const auto text = [&](const char16_t* key, int size, int alignment, uint32_t colour, const WString& replacement) {
-    items.push_back({PageItem::kText, key, size, alignment, colour, replacement});
+  const auto text = [&](const char16_t* key, const WString& replacement = WString()) {
+    items.push_back({&PageTextOf(key), nullptr, replacement});
   };
-  const auto picture = [&](const char16_t* key) { items.push_back({PageItem::kPicture, key, 0, 0, 0, u""}); };
+  const auto picture = [&](const char16_t* key) { items.push_back({nullptr, key, WString()}); };
 
-  text(u"TITILE", 16, kNear, kPageTextColor, u"");
-  text(u"BOTTOM", 12, kNear, kGrey, u"");
+  text(u"TITILE");
+  text(u"BOTTOM");
   picture(u"LOGO");
   if (page_ != PGMAIN) {
     if (type == DevDongle) picture(u"DONGLE");
@@ -95,33 +83,27 @@ std::vector<PageItem> CNuvexDlg::PageItems() const {
     case PGMAIN:
       for (const char16_t* key :
            {u"PGMAIN_TEXT1", u"PGMAIN_TEXT2", u"PGMAIN_TEXT3", u"PGMAIN_TEXT4", u"PGMAIN_TEXT5", u"PGMAIN_TEXT6"})
-        text(key, 25, kNear, kPageTextColor, u"");
+        text(key);
       break;
-    case PGUPDATE: {
-      if (type == DevDongle) text(u"PGUPDATE_DONGLE", 51, kNear, kPageTextColor, u"");
-      if (type == DevHeadset) text(u"PGUPDATE_HEADSET", 51, kNear, kPageTextColor, u"");
+    case PGUPDATE:
+      if (type == DevDongle) text(u"PGUPDATE_DONGLE");
+      if (type == DevHeadset) text(u"PGUPDATE_HEADSET");
       // Asked of the presence library each time, so an unplugged device shows at once.
-      const bool connected =
-          (type == DevDongle && presence_.IsDongleAttached()) || (type == DevHeadset && presence_.IsHeadsetAttached());
-      text(connected ? u"PGUPDATE_CONNECTED" : u"PGUPDATE_DISCONNECTED", 22, kFar, kPageTextColor, u"");
-      text(u"PGUPDATE_TEXT", 22, kNear, kPageTextColor, u"");
-      text(u"PGUPDATE_VER", 22, kNear, kPageTextColor, values_.deviceVersion);
+      text(devices_.IsAttached(type) ? u"PGUPDATE_CONNECTED" : u"PGUPDATE_DISCONNECTED");
+      text(u"PGUPDATE_TEXT");
+      text(u"PGUPDATE_VER", values_.deviceVersion);
       break;
-    }
-    case PGUPDATING: {
-      text(u"PGUPDATING_UPDATING", 51, kNear, kPageTextColor, u"");
-      text(u"PGUPDATING_TEXT1", 22, kNear, kPageTextColor, u"");
-      text(u"PGUPDATING_TEXT2", 22, kNear, kPageTextColor, u"");
-      char percent[16];
-      std::snprintf(percent, sizeof percent, "%d%%", UpdateProgress());
-      text(u"PGUPDATING_SCHEDILE", 22, kCenter, kPageTextColor, AsciiToWide(percent));
+    case PGUPDATING:
+      text(u"PGUPDATING_UPDATING");
+      text(u"PGUPDATING_TEXT1");
+      text(u"PGUPDATING_TEXT2");
+      text(u"PGUPDATING_SCHEDILE", PercentText(UpdateProgress()));
       break;
-    }
     case PGSUCCESS:
-      text(u"PGSUCCESS_SUCCESS", 51, kNear, kPageTextColor, u"");
+      text(u"PGSUCCESS_SUCCESS");
       for (const char16_t* key : {u"PGSUCCESS_TEXT1", u"PGSUCCESS_TEXT2", u"PGSUCCESS_TEXT3", u"PGSUCCESS_TEXT4"})
-        text(key, 22, kNear, kPageTextColor, u"");
-      text(u"PGSUCCESS_VER", 22, kCenter, kPageTextColor, values_.fileVersion);
+        text(key);
+      text(u"PGSUCCESS_VER", values_.fileVersion);
       break;
   }
   return items;
@@ -131,15 +113,16 @@ void CNuvexDlg::PaintPage(Picture& canvas, const Rect* clip, const DeviceScale& 
   // Texts are handed over together, up to each picture, which covers the texts before it.
   std::vector<TextRun> texts;
   for (const PageItem& item : PageItems()) {
-    if (item.kind == PageItem::kText) {
-      std::optional<TextRun> run = skinPainter_.SkinTextRun(canvas, u"TEXT", item.key, item.size, item.alignment,
-                                                            item.colour, item.text, clip, scale);
+    if (item.text != nullptr) {
+      std::optional<TextRun> run = skinPainter_.SkinTextRun(canvas, u"TEXT", item.text->key, item.text->size,
+                                                            static_cast<int>(item.text->alignment), item.text->colour,
+                                                            item.replacement, clip, scale);
       if (run) texts.push_back(std::move(*run));
       continue;
     }
     if (!texts.empty()) skinPainter_.DrawTexts(canvas, texts);
     texts.clear();
-    skinPainter_.DrawSkinPicture(canvas, u"PNG", item.key, values_.moduleDirectory, std::nullopt, clip, scale);
+    skinPainter_.DrawSkinPicture(canvas, u"PNG", item.picture, values_.moduleDirectory, std::nullopt, clip, scale);
   }
   if (!texts.empty()) skinPainter_.DrawTexts(canvas, texts);
 }

@@ -12,7 +12,7 @@ void CNuvexDlg::ShowUpdatingPage() {
 void CNuvexDlg::ShowProgress(int progress) {
   platform_.window.Invalidate(kPercentageArea);
   if (progress != progressBar_.Pos()) SetProgressPos(progress);
-  AnnounceProgress(progress);
+  announcer_.SayProgress(progress);
 }
 
 void CNuvexDlg::ShowSuccessPage() {
@@ -29,7 +29,7 @@ void CNuvexDlg::ShowFailure(const WString& message) {
   WithSystemDialog([&] { platform_.window.ShowMessage(message, kMessageCaption, MessageIcon::kError); });
   page_ = PGMAIN;
   ShowPageControls();
-  StartDevicePoll();
+  devices_.StartPoll();
 }
 
 void CNuvexDlg::Pause(unsigned milliseconds, std::function<void()> then) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/diagnostic_log.h"
+#include "device/device_watch.h"
 #include "mainwnd/nuvex_dlg.h"
 #include "platform/fake/firmware_always_there.h"
 #include "platform/fake/platform.h"
@@ -56,7 +57,8 @@ inline std::vector<RenderedPage> RenderPages(Files& files, Codepage& codepage, T
   std::vector<RenderedPage> pages;
   const WString workingDirectory = files.CurrentDirectory();
   {
-    CNuvexDlg dialog(platform, values, log, [] {});
+    DeviceWatch devices(platform, values.moduleDirectory, log);
+    CNuvexDlg dialog(platform, values, log, devices, [] {});
     dialog.OnCreate();  // the button captions find the skin font through the current directory
     dialog.LoadSkin();
     const auto paint = [&](const std::string& name) {
@@ -72,7 +74,7 @@ inline std::vector<RenderedPage> RenderPages(Files& files, Codepage& codepage, T
     paint("main");
     values.currentUpdateType = DevDongle;
     values.deviceVersion = u"v1.0.2";
-    dialog.OnCommand(0, &dialog.NextButton());
+    dialog.OnCommand(0, &dialog.ButtonOf(DialogControl::kNext));
     paint("update");
     // Ten simulated minutes at most: an update that never gets there fails instead of hanging.
     const auto tickUntil = [&](const char* what, const auto& done) {

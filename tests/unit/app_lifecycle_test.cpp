@@ -29,7 +29,7 @@ TEST(Application, NormalRunWritesTheFourStepsInOrderAndReleasesTheLock) {
 
   EXPECT_EQ(RunUpdater(fake.platform), 0);
   // The first device poll's worker hands its result over; wait for it before the fakes go.
-  ASSERT_TRUE(fake.window.DrainAfterPosts(1));
+  ASSERT_TRUE(fake.window.DrainAfterWorkerPosts(1));
 
   EXPECT_TRUE(lockHeldDuringRun);
   EXPECT_FALSE(fake.lockRegistry->Held(u"Corvane HT40Q Xbox Headset Updater_Config"));
@@ -53,7 +53,7 @@ TEST(Application, SecondCopyShowsNothingAndWritesOneLine) {
     events.OnClose();
   });
   RunUpdater(first.platform);
-  ASSERT_TRUE(first.window.DrainAfterPosts(1));
+  ASSERT_TRUE(first.window.DrainAfterWorkerPosts(1));
 
   EXPECT_TRUE(second.window.Calls().empty());
   EXPECT_FALSE(second.text.Started());
@@ -65,7 +65,7 @@ TEST(Application, SecondCopyShowsNothingAndWritesOneLine) {
   third.files.AddDirectory(kInstalledSkins);
   third.window.SetModalScript(CloseWhenShown);
   RunUpdater(third.platform);
-  ASSERT_TRUE(third.window.DrainAfterPosts(1));
+  ASSERT_TRUE(third.window.DrainAfterWorkerPosts(1));
   EXPECT_EQ(LogMessages(third.files).size(), 5u);
 }
 
@@ -82,7 +82,7 @@ TEST(Application, SecondCopyWhileABurnerStillWritesSaysWhyNothingOpens) {
     events.OnClose();
   });
   RunUpdater(first.platform);
-  ASSERT_TRUE(first.window.DrainAfterPosts(1));
+  ASSERT_TRUE(first.window.DrainAfterWorkerPosts(1));
 
   ASSERT_EQ(second.window.Messages().size(), 1u);
   const auto& box = second.window.Messages().front();
@@ -103,7 +103,7 @@ TEST(Application, SecondCopyWhileABurnerStillWritesSaysWhyNothingOpens) {
     CloseWhenShown(window, events);
   });
   RunUpdater(third.platform);
-  ASSERT_TRUE(third.window.DrainAfterPosts(1));
+  ASSERT_TRUE(third.window.DrainAfterWorkerPosts(1));
   EXPECT_TRUE(opened);
   EXPECT_TRUE(third.window.Messages().empty());
 }
@@ -118,7 +118,7 @@ TEST(Application, WithoutAnyPlaceForTheLockTheProgramRunsAndSaysSoOnce) {
     CloseWhenShown(window, events);
   });
   EXPECT_EQ(RunUpdater(fake.platform), 0);
-  ASSERT_TRUE(fake.window.DrainAfterPosts(1));
+  ASSERT_TRUE(fake.window.DrainAfterWorkerPosts(1));
   EXPECT_TRUE(shown);
   EXPECT_EQ(LogMessages(fake.files),
             (std::vector<std::string>{"STEP InstanceLock: a single copy could not be ensured", "STEP CreateDlg",
@@ -144,7 +144,7 @@ TEST(Application, HelpKeyOpensTheDocumentBesideTheExecutableOnlyWithoutModifiers
       events.OnClose();
     });
     RunUpdater(fake.platform);
-    ASSERT_TRUE(fake.window.DrainAfterPosts(1));
+    ASSERT_TRUE(fake.window.DrainAfterWorkerPosts(1));
     if (c.opens) {
       ASSERT_EQ(fake.shell.Opened().size(), 1u);
       // ModuleDirectory already ends in the separator; the doubled one is kept as the system accepts it.

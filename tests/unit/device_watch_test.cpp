@@ -92,15 +92,15 @@ class HeldBus {
   }
 };
 
-class DeviceWatch : public DialogHarness {
+class DeviceChanges : public DialogHarness {
  protected:
-  DeviceWatch() {
+  DeviceChanges() {
     HeldBus::Reset();
     fake_.libraries.AddLibrary(WString(kModuleDirectory) + u"CheckPidVid.DLL",
                                {{"CheckUsbPidVid", reinterpret_cast<void*>(&HeldBus::CheckUsbPidVid)}});
   }
   // No worker stays held past its test.
-  ~DeviceWatch() override { HeldBus::Release(); }
+  ~DeviceChanges() override { HeldBus::Release(); }
 
   static void Plug(UsbPair pair) { FakeUsbBus::Attach(pair.vid, pair.pid); }
   static void Unplug(UsbPair pair) { FakeUsbBus::Detach(pair.vid, pair.pid); }
@@ -116,12 +116,12 @@ class DeviceWatch : public DialogHarness {
     OpenUpdatePageWithFile(kDongleFile);
     Settle();
     ASSERT_EQ(dialog.Page(), PGUPDATE);
-    ASSERT_TRUE(dialog.UpdateButton().IsEnabled());
+    ASSERT_TRUE(dialog.ButtonOf(DialogControl::kUpdate).IsEnabled());
   }
 
   void StartDongleUpdate(CNuvexDlg& dialog) {
     OpenUpdatePageWithDongleFile(dialog);
-    dialog.OnCommand(0, &dialog.UpdateButton());
+    dialog.OnCommand(0, &dialog.ButtonOf(DialogControl::kUpdate));
     ASSERT_EQ(dialog.Page(), PGUPDATING);
   }
 
@@ -139,19 +139,20 @@ struct StartCase {
   WString version;
 };
 
-class DeviceWatchAtStart : public DeviceWatch, public ::testing::WithParamInterface<StartCase> {};
+class DeviceWatchAtStart : public DeviceChanges, public ::testing::WithParamInterface<StartCase> {};
 
 TEST_P(DeviceWatchAtStart, TheFirstPollSetsTypeVersionAndNextButton) {
   const StartCase& c = GetParam();
   for (const UsbPair& pair : c.plugged) Plug(pair);
   for (const auto& collection : c.collections) fake_.hid.AddCollection(collection);
   RunDialog([&](CNuvexDlg& dialog) {
-    ASSERT_TRUE(dialog.ControlsBuilt());
+    // The skin load has built the controls: the slider has its range.
+    ASSERT_EQ(dialog.ProgressBar().Maximum(), 100);
     EXPECT_EQ(dialog.Page(), PGMAIN);
     EXPECT_EQ(values_.currentUpdateType, c.type);
     EXPECT_EQ(values_.deviceVersion, c.version);
-    EXPECT_EQ(dialog.NextButton().IsEnabled(), c.type != NODEVICE);
-    EXPECT_TRUE(dialog.FileButton().IsEnabled());
+    EXPECT_EQ(dialog.ButtonOf(DialogControl::kNext).IsEnabled(), c.type != NODEVICE);
+    EXPECT_TRUE(dialog.ButtonOf(DialogControl::kFile).IsEnabled());
   });
 }
 
@@ -183,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
         StartCase{"PartnerHeadsetAlone", {kPartnerHeadset}, {}, DevHeadset, u"v0.0.0.0"}),
     [](const ::testing::TestParamInfo<StartCase>& param) { return std::string(param.param.name); });
 
-TEST_F(DeviceWatch, OnTheUpdatePageALeavingDeviceResetsTheChoiceAndItsReturnAsksForANewOne) {
+TEST_F(DeviceChanges, OnTheUpdatePageALeavingDeviceResetsTheChoiceAndItsReturnAsksForANewOne) {
   Plug(kDongle);
   RunDialog([&](CNuvexDlg& dialog) {
     OpenUpdatePageWithDongleFile(dialog);
@@ -193,24 +194,24 @@ TEST_F(DeviceWatch, OnTheUpdatePageALeavingDeviceResetsTheChoiceAndItsReturnAsks
     EXPECT_EQ(dialog.Page(), PGUPDATE);
     EXPECT_EQ(values_.currentUpdateType, DevDongle);  // kept, so the same device can come back
     EXPECT_EQ(dialog.ChosenFile(), kFilePrompt);
-    EXPECT_FALSE(dialog.FileButton().IsEnabled());
-    EXPECT_FALSE(dialog.UpdateButton().IsEnabled());
+    EXPECT_FALSE(dialog.ButtonOf(DialogControl::kFile).IsEnabled());
+    EXPECT_FALSE(dialog.ButtonOf(DialogControl::kUpdate).IsEnabled());
 
     Plug(kDongle);
     NoticeRunToItsEnd();
     EXPECT_EQ(dialog.Page(), PGUPDATE);
     EXPECT_EQ(values_.currentUpdateType, DevDongle);
-    EXPECT_TRUE(dialog.FileButton().IsEnabled());
-    EXPECT_FALSE(dialog.UpdateButton().IsEnabled());
+    EXPECT_TRUE(dialog.ButtonOf(DialogControl::kFile).IsEnabled());
+    EXPECT_FALSE(dialog.ButtonOf(DialogControl::kUpdate).IsEnabled());
 
     fake_.files.AddFile(kDongleFile, "firmware");
     fake_.window.FileDialogAnswers().push_back(kDongleFile);
-    dialog.OnCommand(0, &dialog.FileButton());
-    EXPECT_TRUE(dialog.UpdateButton().IsEnabled());
+    dialog.OnCommand(0, &dialog.ButtonOf(DialogControl::kFile));
+    EXPECT_TRUE(dialog.ButtonOf(DialogControl::kUpdate).IsEnabled());
   });
 }
 
-TEST_F(DeviceWatch, OnTheUpdatePageTheOtherKindArrivingStartsThePageOverForIt) {
+TEST_F(DeviceChanges, OnTheUpdatePageTheOtherKindArrivingStartsThePageOverForIt) {
   for (bool noticeBetween : {true, false}) {
     SCOPED_TRACE(noticeBetween ? "a notice for the leave and one for the arrival" : "one notice for both");
     FakeUsbBus::Clear();
@@ -224,14 +225,14 @@ TEST_F(DeviceWatch, OnTheUpdatePageTheOtherKindArrivingStartsThePageOverForIt) {
       EXPECT_EQ(dialog.Page(), PGUPDATE);
       EXPECT_EQ(values_.currentUpdateType, DevHeadset);
       EXPECT_EQ(dialog.ChosenFile(), kFilePrompt);
-      EXPECT_FALSE(dialog.UpdateButton().IsEnabled());
-      EXPECT_TRUE(dialog.UpdateButton().IsVisible());
-      EXPECT_TRUE(dialog.FileButton().IsEnabled());
+      EXPECT_FALSE(dialog.ButtonOf(DialogControl::kUpdate).IsEnabled());
+      EXPECT_TRUE(dialog.ButtonOf(DialogControl::kUpdate).IsVisible());
+      EXPECT_TRUE(dialog.ButtonOf(DialogControl::kFile).IsEnabled());
     });
   }
 }
 
-TEST_F(DeviceWatch, ANoticeOnTheSuccessPageStartsNoPollAndChangesNothing) {
+TEST_F(DeviceChanges, ANoticeOnTheSuccessPageStartsNoPollAndChangesNothing) {
   const struct {
     const char* name;
     std::function<void()> change;
@@ -250,21 +251,21 @@ TEST_F(DeviceWatch, ANoticeOnTheSuccessPageStartsNoPollAndChangesNothing) {
       StartDongleUpdate(dialog);
       ASSERT_TRUE(AdvanceUntil([&] { return dialog.Page() != PGUPDATING; }, 30000));
       ASSERT_EQ(dialog.Page(), PGSUCCESS);
-      const uint32_t polls = dialog.PollsStarted();
+      const uint32_t polls = devices_->PollsStarted();
       const UpdateType type = values_.currentUpdateType;
       const WString version = values_.deviceVersion;
       const WString chosen = dialog.ChosenFile();
-      const bool nextEnabled = dialog.NextButton().IsEnabled();
+      const bool nextEnabled = dialog.ButtonOf(DialogControl::kNext).IsEnabled();
 
       c.change();
       NoticeRunToItsEnd();
-      EXPECT_EQ(dialog.PollsStarted(), polls);
+      EXPECT_EQ(devices_->PollsStarted(), polls);
       EXPECT_EQ(dialog.Page(), PGSUCCESS);
       EXPECT_EQ(values_.currentUpdateType, type);
       EXPECT_EQ(values_.deviceVersion, version);
       EXPECT_EQ(dialog.ChosenFile(), chosen);
-      EXPECT_EQ(dialog.NextButton().IsEnabled(), nextEnabled && !c.nextDisabled);
-      EXPECT_TRUE(dialog.DoneButton().IsVisible());
+      EXPECT_EQ(dialog.ButtonOf(DialogControl::kNext).IsEnabled(), nextEnabled && !c.nextDisabled);
+      EXPECT_TRUE(dialog.ButtonOf(DialogControl::kDone).IsVisible());
     });
   }
 }
@@ -272,72 +273,72 @@ TEST_F(DeviceWatch, ANoticeOnTheSuccessPageStartsNoPollAndChangesNothing) {
 // A poll's result is applied with the presence library's answers its worker
 // read: the UI thread does not load the library again before Next and readers
 // hear of the change.
-TEST_F(DeviceWatch, APollsResultIsAppliedWithTheWorkersAnswers) {
+TEST_F(DeviceChanges, APollsResultIsAppliedWithTheWorkersAnswers) {
   RunDialog([&](CNuvexDlg& dialog) {
-    ASSERT_FALSE(dialog.NextButton().IsEnabled());
+    ASSERT_FALSE(dialog.ButtonOf(DialogControl::kNext).IsEnabled());
     fake_.window.Announcements().clear();
     Plug(kDongle);
-    dialog.StartDevicePoll();
-    const int expected = postsBefore_ + static_cast<int>(dialog.TasksPosted());
-    for (int waited = 0; fake_.window.PostedTotal() < expected && waited < 2000; ++waited)
+    devices_->StartPoll();
+    const int expected = postsBefore_ + static_cast<int>(devices_->PollsStarted());
+    for (int waited = 0; fake_.window.WorkerPostedTotal() < expected && waited < 2000; ++waited)
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     const int loads = fake_.libraries.Loads();
     ASSERT_EQ(fake_.window.DrainPosted(), 1);
     EXPECT_EQ(fake_.libraries.Loads(), loads);
-    EXPECT_TRUE(dialog.NextButton().IsEnabled());
+    EXPECT_TRUE(dialog.ButtonOf(DialogControl::kNext).IsEnabled());
     // The dongle found is told, once.
     EXPECT_EQ(fake_.window.Announcements().size(), 1u);
   });
 }
 
-TEST_F(DeviceWatch, OfTwoQuickPollsOnlyTheSecondOnesResultIsApplied) {
+TEST_F(DeviceChanges, OfTwoQuickPollsOnlyTheSecondOnesResultIsApplied) {
   Plug(kDongle);
   fake_.hid.AddCollection(VersionCollection(u"/dev/hidraw2", kHeadset, "2.0.1"));
   RunDialog([&](CNuvexDlg& dialog) {
     ASSERT_EQ(values_.currentUpdateType, DevDongle);
-    const int posts = fake_.window.PostedTotal();
+    const int posts = fake_.window.WorkerPostedTotal();
     // The first poll hears "dongle" on its first question and is held there.
     HeldBus::HoldNextCall();
-    dialog.StartDevicePoll();
+    devices_->StartPoll();
     ASSERT_TRUE(HeldBus::WaitUntilHolding());
     Unplug(kDongle);
     Plug(kHeadset);
-    dialog.StartDevicePoll();
-    ASSERT_TRUE(fake_.window.DrainAfterPosts(posts + 1));
+    devices_->StartPoll();
+    ASSERT_TRUE(fake_.window.DrainAfterWorkerPosts(posts + 1));
     EXPECT_EQ(values_.currentUpdateType, DevHeadset);
     EXPECT_EQ(values_.deviceVersion, u"v2.0.1");
 
     // Released, the first poll finds the dongle alone and hands that over late.
     Unplug(kHeadset);
     HeldBus::Release();
-    ASSERT_TRUE(fake_.window.DrainAfterPosts(posts + 2));
+    ASSERT_TRUE(fake_.window.DrainAfterWorkerPosts(posts + 2));
     EXPECT_EQ(values_.currentUpdateType, DevHeadset);
     EXPECT_EQ(values_.deviceVersion, u"v2.0.1");
-    EXPECT_TRUE(dialog.NextButton().IsEnabled());
+    EXPECT_TRUE(dialog.ButtonOf(DialogControl::kNext).IsEnabled());
   });
 }
 
-TEST_F(DeviceWatch, NoticesDuringTheSettlingWaitAreCheckedAfterItOneAfterTheOther) {
+TEST_F(DeviceChanges, NoticesDuringTheSettlingWaitAreCheckedAfterItOneAfterTheOther) {
   for (int notices : {1, 2, 3}) {
     SCOPED_TRACE(notices);
     FakeUsbBus::Clear();
     Plug(kDongle);
     RunDialog([&](CNuvexDlg& dialog) {
-      const uint32_t polls = dialog.PollsStarted();
+      const uint32_t polls = devices_->PollsStarted();
       for (int i = 0; i < notices; ++i) dialog.OnDeviceChange();
-      EXPECT_EQ(dialog.PollsStarted(), polls);
+      EXPECT_EQ(devices_->PollsStarted(), polls);
       for (int handled = 1; handled <= notices; ++handled) {
-        ASSERT_TRUE(AdvanceUntil([&] { return dialog.PollsStarted() == polls + handled; }, 1000));
+        ASSERT_TRUE(AdvanceUntil([&] { return devices_->PollsStarted() == polls + handled; }, 1000));
         // The next notice has only now begun its own settling wait.
         EXPECT_EQ(fake_.window.TimerRunning(UiWaits::kTimerId), handled < notices);
       }
       Advance(200);
-      EXPECT_EQ(dialog.PollsStarted(), polls + notices);
+      EXPECT_EQ(devices_->PollsStarted(), polls + notices);
     });
   }
 }
 
-TEST_F(DeviceWatch, ANoticeDuringTheRemovalWaitIsCheckedAfterIt) {
+TEST_F(DeviceChanges, ANoticeDuringTheRemovalWaitIsCheckedAfterIt) {
   Plug(kDongle);
   burners_.Queue({60000, std::string()});
   RunDialog([&](CNuvexDlg& dialog) {
@@ -365,7 +366,7 @@ TEST_F(DeviceWatch, ANoticeDuringTheRemovalWaitIsCheckedAfterIt) {
   });
 }
 
-TEST_F(DeviceWatch, ARefusedCollectionOfTheOwnVendorsIsLoggedOncePerPoll) {
+TEST_F(DeviceChanges, ARefusedCollectionOfTheOwnVendorsIsLoggedOncePerPoll) {
   const struct {
     const char* path;
     uint16_t vid;

@@ -180,9 +180,11 @@ class DialogHarness : public ::testing::Test {
   // `afterClose` runs once the modal run has ended, with the dialog still there.
   void RunDialog(const std::function<void(CNuvexDlg&)>& body,
                  const std::function<void(CNuvexDlg&)>& afterClose = nullptr) {
-    CNuvexDlg dialog(fake_.platform, values_, log_, [this] { ++helpRequests_; });
+    DeviceWatch devices(fake_.platform, values_.moduleDirectory, log_);
+    CNuvexDlg dialog(fake_.platform, values_, log_, devices, [this] { ++helpRequests_; });
     dialog_ = &dialog;
-    postsBefore_ = fake_.window.PostedTotal();
+    devices_ = &devices;
+    postsBefore_ = fake_.window.WorkerPostedTotal();
     fake_.window.SetModalScript([&](FakeWindowHost&, WindowEvents&) {
       Settle();
       body(dialog);
@@ -191,10 +193,13 @@ class DialogHarness : public ::testing::Test {
     Settle();
     if (afterClose) afterClose(dialog);
     dialog_ = nullptr;
+    devices_ = nullptr;
   }
 
-  // Hands over every poll result that is due.
-  void Settle() { ASSERT_TRUE(fake_.window.DrainAfterPosts(postsBefore_ + static_cast<int>(dialog_->TasksPosted()))); }
+  // Hands over every poll result that is due: each poll posts one.
+  void Settle() {
+    ASSERT_TRUE(fake_.window.DrainAfterWorkerPosts(postsBefore_ + static_cast<int>(devices_->PollsStarted())));
+  }
 
   // Moves time on in 10 ms steps, firing due timers and ending due burners.
   void Advance(uint32_t milliseconds) {
@@ -224,9 +229,9 @@ class DialogHarness : public ::testing::Test {
   // Plugs, on the main page, the device whose pair is given, and waits for the poll.
   void OpenUpdatePageWithFile(const WString& file) {
     fake_.files.AddFile(file, "firmware");
-    dialog_->OnCommand(0, &dialog_->NextButton());
+    dialog_->OnCommand(0, &dialog_->ButtonOf(DialogControl::kNext));
     fake_.window.FileDialogAnswers().push_back(file);
-    dialog_->OnCommand(0, &dialog_->FileButton());
+    dialog_->OnCommand(0, &dialog_->ButtonOf(DialogControl::kFile));
   }
 
   std::vector<std::string> LogMessages() { return ::LogMessages(fake_.files); }
@@ -243,6 +248,7 @@ class DialogHarness : public ::testing::Test {
   DiagnosticLog log_;
   ScriptedBurners burners_;
   CNuvexDlg* dialog_ = nullptr;
+  DeviceWatch* devices_ = nullptr;
   int postsBefore_ = 0;
   int helpRequests_ = 0;
 

@@ -27,7 +27,7 @@ class InputDuringWaits : public DialogHarness {
   void StartRemovalWait(CNuvexDlg& dialog) {
     const int started = burners_.Started();
     OpenUpdatePageWithFile(u"C:\\Firmware\\HT40Q_6201_V1.0.5_20200101.ef");
-    dialog.OnCommand(0, &dialog.UpdateButton());
+    dialog.OnCommand(0, &dialog.ButtonOf(DialogControl::kUpdate));
     ASSERT_TRUE(AdvanceUntil([&] { return burners_.Started() == started + 1; }, 1000));
     FakeUsbBus::Detach(kDongleVid, kDonglePid);
     DeviceNotice();
@@ -95,11 +95,11 @@ TEST_F(InputDuringWaits, HeldBackInputKeepsItsPlaceBehindADeviceCheck) {
     Press(kMinimize);         // and this behind that one
     Advance(10);
     EXPECT_EQ(Minimized(), 0u);
-    const uint32_t polls = dialog.PollsStarted();
-    ASSERT_TRUE(AdvanceUntil([&] { return dialog.PollsStarted() == polls + 1; }, 1000));
+    const uint32_t polls = devices_->PollsStarted();
+    ASSERT_TRUE(AdvanceUntil([&] { return devices_->PollsStarted() == polls + 1; }, 1000));
     EXPECT_EQ(Minimized(), 0u);  // the second check's own wait runs now
     ASSERT_TRUE(AdvanceUntil([&] { return Minimized() == 1; }, 1000));
-    EXPECT_EQ(dialog.PollsStarted(), polls + 2);
+    EXPECT_EQ(devices_->PollsStarted(), polls + 2);
   });
 }
 

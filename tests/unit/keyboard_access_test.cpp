@@ -76,7 +76,7 @@ TEST_F(KeyboardAccess, AWholeDongleUpdateByTabAndSpaceAlone) {
   FakeUsbBus::Attach(kDongleVid, kDonglePid);
   burners_.Queue({1000, std::string("Done\r\n")});
   RunDialog([&](CNuvexDlg& dialog) {
-    ASSERT_TRUE(dialog.NextButton().IsEnabled());
+    ASSERT_TRUE(dialog.ButtonOf(DialogControl::kNext).IsEnabled());
     // The poll that found the dongle gave Next the focus.
     EXPECT_EQ(Focused(Tree()), kNextId);
     Key(Key::kSpace);
@@ -87,7 +87,7 @@ TEST_F(KeyboardAccess, AWholeDongleUpdateByTabAndSpaceAlone) {
     fake_.window.FileDialogAnswers().push_back(kDongleFile);
     Key(Key::kSpace);
     ASSERT_EQ(fake_.window.FileDialogs().size(), 1u);
-    ASSERT_TRUE(dialog.UpdateButton().IsEnabled());
+    ASSERT_TRUE(dialog.ButtonOf(DialogControl::kUpdate).IsEnabled());
     // The page's order as drawn: the file button, Back, Update.
     Tab(2);
     EXPECT_EQ(Focused(Tree()), kUpdateId);
@@ -106,7 +106,7 @@ TEST_F(KeyboardAccess, AWholeDongleUpdateByTabAndSpaceAlone) {
     Key(Key::kSpace);
     EXPECT_EQ(dialog.Page(), PGMAIN);
     Settle();
-    EXPECT_TRUE(dialog.NextButton().IsEnabled());
+    EXPECT_TRUE(dialog.ButtonOf(DialogControl::kNext).IsEnabled());
     EXPECT_EQ(Focused(Tree()), kNextId);
   });
   EXPECT_EQ(burners_.Started(), 1);
@@ -119,7 +119,7 @@ TEST_F(KeyboardAccess, AfterEachPageChangeTheFocusIsOnAVisibleControl) {
     EXPECT_EQ(Focused(Tree()), kNextId);
     OpenUpdatePageWithFile(kDongleFile);
     EXPECT_EQ(Focused(Tree()), kFileId);
-    dialog.OnCommand(0, &dialog.UpdateButton());
+    dialog.OnCommand(0, &dialog.ButtonOf(DialogControl::kUpdate));
     // The updating page has nothing to press: Minimize holds the focus.
     EXPECT_EQ(Focused(Tree()), kMinimizeId);
     ASSERT_TRUE(AdvanceUntil([&] { return dialog.Page() == PGSUCCESS; }, 20000));
@@ -127,14 +127,14 @@ TEST_F(KeyboardAccess, AfterEachPageChangeTheFocusIsOnAVisibleControl) {
 
     // Back on the main page Next waits for the poll; the focus waits on Minimize
     // and goes to Next once the poll enables it.
-    dialog.OnCommand(0, &dialog.DoneButton());
+    dialog.OnCommand(0, &dialog.ButtonOf(DialogControl::kDone));
     EXPECT_EQ(Focused(Tree()), kMinimizeId);
     Settle();
     EXPECT_EQ(Focused(Tree()), kNextId);
 
     // A Tab-chosen window button is the owner's choice: a poll leaves it there.
-    dialog.OnCommand(0, &dialog.NextButton());
-    dialog.OnCommand(0, &dialog.BackButton());
+    dialog.OnCommand(0, &dialog.ButtonOf(DialogControl::kNext));
+    dialog.OnCommand(0, &dialog.ButtonOf(DialogControl::kBack));
     EXPECT_EQ(Focused(Tree()), kMinimizeId);
     Tab();
     EXPECT_EQ(Focused(Tree()), kCloseId);
@@ -144,7 +144,7 @@ TEST_F(KeyboardAccess, AfterEachPageChangeTheFocusIsOnAVisibleControl) {
     // A success page reached while another program is active gives Done the focus on return.
     burners_.Queue({100, std::string("Done\r\n")});
     OpenUpdatePageWithFile(kDongleFile);
-    dialog.OnCommand(0, &dialog.UpdateButton());
+    dialog.OnCommand(0, &dialog.ButtonOf(DialogControl::kUpdate));
     dialog.OnActivate(false);
     fake_.window.SetActive(false);
     ASSERT_TRUE(AdvanceUntil([&] { return dialog.Page() == PGSUCCESS; }, 20000));
@@ -168,7 +168,7 @@ TEST_F(KeyboardAccess, AnUnpluggedDeviceMovesTheFocusFromNextToMinimizeAndItsRet
     notices.clear();
     FakeUsbBus::Detach(kDongleVid, kDonglePid);
     notice();
-    ASSERT_FALSE(dialog.NextButton().IsEnabled());
+    ASSERT_FALSE(dialog.ButtonOf(DialogControl::kNext).IsEnabled());
     // Readers follow the focus to a control they can read, never to nowhere.
     EXPECT_EQ(Focused(Tree()), kMinimizeId);
     EXPECT_EQ(Notices(AccessibleChange::kFocus, kMinimizeId), 1u);
@@ -185,10 +185,10 @@ TEST_F(KeyboardAccess, TheOutlineShowsAfterTabInTheSkinsColourAndAMouseWalkDraws
   RunDialog([&](CNuvexDlg& dialog) {
     const Picture before = fake_.window.Paint();
     // A click on Next and back with Back: each button has had the focus, and nothing shows it.
-    const Rect next = dialog.NextButton().WindowRect();
+    const Rect next = dialog.ButtonOf(DialogControl::kNext).WindowRect();
     dialog.OnMouseDown(Point{next.left + 5, next.top + 5}, MouseButton::kLeft, false);
     dialog.OnMouseUp(Point{next.left + 5, next.top + 5}, MouseButton::kLeft);
-    const Rect back = dialog.BackButton().WindowRect();
+    const Rect back = dialog.ButtonOf(DialogControl::kBack).WindowRect();
     dialog.OnMouseDown(Point{back.left + 5, back.top + 5}, MouseButton::kLeft, false);
     dialog.OnMouseUp(Point{back.left + 5, back.top + 5}, MouseButton::kLeft);
     dialog.OnMouseMove(Point{300, 200}, false);
@@ -230,7 +230,7 @@ TEST_F(KeyboardAccess, EachPageDescribesItsTextsAsDrawnAndItsVisibleControls) {
     // The window is named by the title it draws.
     EXPECT_EQ(Utf16ToUtf8(fake_.window.AccessibleName()), "Updater");
 
-    dialog.OnCommand(0, &dialog.NextButton());
+    dialog.OnCommand(0, &dialog.ButtonOf(DialogControl::kNext));
     tree = Tree();
     EXPECT_EQ(Names(tree, AccessibleRole::kStaticText),
               (std::vector<std::string>{"Updater", "Connected", "Installed \r\nfirmware:", "v0.0.0.0"}));
@@ -246,14 +246,14 @@ TEST_F(KeyboardAccess, EachPageDescribesItsTextsAsDrawnAndItsVisibleControls) {
 
     fake_.files.AddFile(kDongleFile, "firmware");
     fake_.window.FileDialogAnswers().push_back(kDongleFile);
-    dialog.OnCommand(0, &dialog.FileButton());
+    dialog.OnCommand(0, &dialog.ButtonOf(DialogControl::kFile));
     tree = Tree();
     // The button keeps its name; the chosen file is what it shows.
     EXPECT_EQ(Utf16ToUtf8(Node(tree, kFileId)->name), "Firmware file");
     EXPECT_EQ(Utf16ToUtf8(Node(tree, kFileId)->description), "HT40Q_6201_V1.0.5_20200101.ef");
     EXPECT_TRUE(Node(tree, kUpdateId)->enabled);
 
-    dialog.OnCommand(0, &dialog.UpdateButton());
+    dialog.OnCommand(0, &dialog.ButtonOf(DialogControl::kUpdate));
     ASSERT_TRUE(AdvanceUntil([&] { return dialog.UpdateProgress() >= 10; }, 5000));
     tree = Tree();
     EXPECT_EQ(Names(tree, AccessibleRole::kButton), (std::vector<std::string>{"Minimize", "Close"}));
@@ -293,9 +293,10 @@ TEST_F(KeyboardAccess, TheProgressValueStaysInItsRange) {
   FakeUsbBus::Attach(kDongleVid, kDonglePid);
   RunDialog([&](CNuvexDlg& dialog) {
     OpenUpdatePageWithFile(kDongleFile);
-    dialog.OnCommand(0, &dialog.UpdateButton());
+    dialog.OnCommand(0, &dialog.ButtonOf(DialogControl::kUpdate));
     for (const auto& [pos, shown] : {std::pair{101, 100}, std::pair{-3, 0}, std::pair{57, 57}}) {
-      dialog.ProgressBar().SetPos(pos);
+      // The slider's proposal is the one way its position is written besides the update.
+      dialog.OnSliderPositionMessage(pos, kSliderControlId);
       EXPECT_EQ(Node(Tree(), kProgressId)->value, shown) << pos;
     }
   });
@@ -322,7 +323,7 @@ TEST_F(KeyboardAccess, NoticesFollowFocusPageAndProgress) {
     notices.clear();
     fake_.files.AddFile(kDongleFile, "firmware");
     fake_.window.FileDialogAnswers().push_back(kDongleFile);
-    dialog.OnCommand(0, &dialog.FileButton());
+    dialog.OnCommand(0, &dialog.ButtonOf(DialogControl::kFile));
     EXPECT_GE(Notices(AccessibleChange::kStructure, 0), 2u);
 
     // A new poll's version and the connection state are texts of the update page.
@@ -332,7 +333,7 @@ TEST_F(KeyboardAccess, NoticesFollowFocusPageAndProgress) {
     EXPECT_GE(Notices(AccessibleChange::kStructure, 0), 1u);
 
     notices.clear();
-    dialog.OnCommand(0, &dialog.UpdateButton());
+    dialog.OnCommand(0, &dialog.ButtonOf(DialogControl::kUpdate));
     ASSERT_TRUE(AdvanceUntil([&] { return dialog.UpdateProgress() >= 35; }, 10000));
     // A tenth at a time: 10, 20 and 30.
     EXPECT_EQ(Notices(AccessibleChange::kValue, kProgressId), 3u);
@@ -362,7 +363,7 @@ TEST_F(KeyboardAccess, AReadersPressAndFocusActOnlyOnVisibleEnabledControls) {
     EXPECT_EQ(Focused(Tree()), kCloseId);
     // A reader's focus move is no keyboard use: no outline yet.
     const Picture frame = fake_.window.Paint();
-    const Rect close = dialog.CloseButton().WindowRect();
+    const Rect close = dialog.ButtonOf(DialogControl::kClose).WindowRect();
     EXPECT_NE(At(frame, close.left + 2, close.top + 2), (Pixel{255, 255, 255, 255}));
 
     dialog.OnAccessibleInvoke(kNextId);

@@ -15,11 +15,12 @@ class DialogTest : public ::testing::Test {
 
   void RunWith(const std::function<void(CNuvexDlg&)>& body) {
     DiagnosticLog log(fake_.clock, fake_.files, fake_.codepage);
-    CNuvexDlg dialog(fake_.platform, values_, log, [this] { ++helpRequests_; });
-    const int postsBefore = fake_.window.PostedTotal();
+    DeviceWatch devices(fake_.platform, values_.moduleDirectory, log);
+    CNuvexDlg dialog(fake_.platform, values_, log, devices, [this] { ++helpRequests_; });
+    const int postsBefore = fake_.window.WorkerPostedTotal();
     fake_.window.SetModalScript([&](FakeWindowHost&, WindowEvents&) { body(dialog); });
     result_ = dialog.DoModal();
-    ASSERT_TRUE(fake_.window.DrainAfterPosts(postsBefore + static_cast<int>(dialog.TasksPosted())));
+    ASSERT_TRUE(fake_.window.DrainAfterWorkerPosts(postsBefore + static_cast<int>(devices.PollsStarted())));
   }
 
   FakePlatform fake_;
@@ -33,8 +34,9 @@ struct Visibility {
 };
 
 Visibility VisibleControls(CNuvexDlg& dialog) {
-  return {dialog.NextButton().IsVisible(), dialog.UpdateButton().IsVisible(), dialog.BackButton().IsVisible(),
-          dialog.FileButton().IsVisible(), dialog.DoneButton().IsVisible(),   dialog.ProgressBar().IsVisible()};
+  return {dialog.ButtonOf(DialogControl::kNext).IsVisible(), dialog.ButtonOf(DialogControl::kUpdate).IsVisible(),
+          dialog.ButtonOf(DialogControl::kBack).IsVisible(), dialog.ButtonOf(DialogControl::kFile).IsVisible(),
+          dialog.ButtonOf(DialogControl::kDone).IsVisible(), dialog.ProgressBar().IsVisible()};
 }
 
 TEST_F(DialogTest, StartsOnTheMainPageWithOnlyItsControlsShown) {
@@ -43,7 +45,8 @@ TEST_F(DialogTest, StartsOnTheMainPageWithOnlyItsControlsShown) {
     const Visibility v = VisibleControls(dialog);
     EXPECT_TRUE(v.next);
     EXPECT_FALSE(v.update || v.back || v.file || v.done || v.progress);
-    EXPECT_TRUE(dialog.MinimizeButton().IsVisible() && dialog.CloseButton().IsVisible());
+    EXPECT_TRUE(dialog.ButtonOf(DialogControl::kMinimize).IsVisible() &&
+                dialog.ButtonOf(DialogControl::kClose).IsVisible());
   });
   EXPECT_EQ(values_.currentUpdateType, NODEVICE);
 }
@@ -52,46 +55,23 @@ TEST_F(DialogTest, ShowPageControlsShowsEachPagesControls) {
   values_.currentUpdateType = DevDongle;
   RunWith([&](CNuvexDlg& dialog) {
     // The main page's Next leads to the update page.
-    dialog.OnCommand(0, &dialog.NextButton());
+    dialog.OnCommand(0, &dialog.ButtonOf(DialogControl::kNext));
     ASSERT_EQ(dialog.Page(), PGUPDATE);
     const Visibility v = VisibleControls(dialog);
     EXPECT_TRUE(v.update && v.back && v.file);
     EXPECT_FALSE(v.next || v.done || v.progress);
-    EXPECT_TRUE(dialog.MinimizeButton().IsVisible() && dialog.CloseButton().IsVisible());
+    EXPECT_TRUE(dialog.ButtonOf(DialogControl::kMinimize).IsVisible() &&
+                dialog.ButtonOf(DialogControl::kClose).IsVisible());
     EXPECT_FALSE(fake_.window.Invalidated().empty());
   });
 }
 
-TEST_F(DialogTest, EnterUpdatePageResetsTheFileChoiceWithAndWithoutADevice) {
-  const struct {
-    UpdateType type;
-    PageId expectedPage;
-  } cases[] = {{DevDongle, PGUPDATE}, {DevHeadset, PGUPDATE}, {NODEVICE, PGMAIN}};
-  for (const auto& c : cases) {
-    ProcessValues values;
-    values.currentUpdateType = c.type;
-    FakePlatform fake;
-    DiagnosticLog log(fake.clock, fake.files, fake.codepage);
-    CNuvexDlg dialog(fake.platform, values, log, [] {});
-    fake.window.SetModalScript([&](FakeWindowHost&, WindowEvents&) {
-      dialog.UpdateButton().EnableWindow(true);
-      dialog.EnterUpdatePage();
-      EXPECT_EQ(dialog.Page(), c.expectedPage);
-      EXPECT_EQ(dialog.ChosenFile(), u"Click here to select update file");
-      EXPECT_EQ(dialog.FileButton().Caption(), u"Click here to select update file");
-      EXPECT_FALSE(dialog.UpdateButton().IsEnabled());
-    });
-    dialog.DoModal();
-    ASSERT_TRUE(fake.window.DrainAfterPosts(static_cast<int>(dialog.TasksPosted())));
-  }
-}
-
 TEST_F(DialogTest, NextWithNoDeviceStaysOnTheMainPage) {
   RunWith([&](CNuvexDlg& dialog) {
-    dialog.OnCommand(0, &dialog.NextButton());
+    dialog.OnCommand(0, &dialog.ButtonOf(DialogControl::kNext));
     EXPECT_EQ(dialog.Page(), PGMAIN);
     EXPECT_EQ(dialog.ChosenFile(), u"Click here to select update file");
-    EXPECT_TRUE(dialog.NextButton().IsVisible());
+    EXPECT_TRUE(dialog.ButtonOf(DialogControl::kNext).IsVisible());
   });
 }
 
@@ -105,10 +85,38 @@ TEST_F(DialogTest, HasChosenFileOnlyForARealPath) {
 
 using ChosenFile = DialogHarness;
 
+// Entering the update page again (the other kind plugged in) forgets a file
+// chosen for the page before; without a device the main page stays.
+TEST_F(ChosenFile, EnterUpdatePageResetsTheFileChoiceWithAndWithoutADevice) {
+  const struct {
+    int pid;  // 0: no device
+    const char16_t* file;
+    PageId expectedPage;
+  } cases[] = {{0x000E, u"C:\\Firmware\\HT40Q_6201_V1.0.5_20200101.ef", PGUPDATE},
+               {0x000D, u"C:\\Firmware\\HT40Q_6202_V1.0.5_20200101.ff", PGUPDATE},
+               {0, nullptr, PGMAIN}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pid);
+    FakeUsbBus::Clear();
+    if (c.pid != 0) FakeUsbBus::Attach(0x3A61, c.pid);
+    RunDialog([&](CNuvexDlg& dialog) {
+      if (c.file != nullptr) {
+        OpenUpdatePageWithFile(c.file);
+        ASSERT_TRUE(dialog.ButtonOf(DialogControl::kUpdate).IsEnabled());
+      }
+      dialog.EnterUpdatePage();
+      EXPECT_EQ(dialog.Page(), c.expectedPage);
+      EXPECT_EQ(dialog.ChosenFile(), u"Click here to select update file");
+      EXPECT_EQ(dialog.ButtonOf(DialogControl::kFile).Caption(), u"Click here to select update file");
+      EXPECT_FALSE(dialog.ButtonOf(DialogControl::kUpdate).IsEnabled());
+    });
+  }
+}
+
 TEST_F(ChosenFile, AnAcceptedFileCountsAndTheRefusalOrThePromptDoNot) {
   FakeUsbBus::Attach(0x3A61, 0x000E);
   RunDialog([&](CNuvexDlg& dialog) {
-    dialog.OnCommand(0, &dialog.NextButton());
+    dialog.OnCommand(0, &dialog.ButtonOf(DialogControl::kNext));
     ASSERT_EQ(dialog.Page(), PGUPDATE);
     const struct {
       WString answer;
@@ -121,9 +129,9 @@ TEST_F(ChosenFile, AnAcceptedFileCountsAndTheRefusalOrThePromptDoNot) {
     };
     for (const auto& c : cases) {
       fake_.window.FileDialogAnswers().push_back(c.answer);
-      dialog.OnCommand(0, &dialog.FileButton());
+      dialog.OnCommand(0, &dialog.ButtonOf(DialogControl::kFile));
       EXPECT_EQ(dialog.HasChosenFile(), c.chosen) << Utf16ToUtf8(c.answer);
-      EXPECT_EQ(dialog.UpdateButton().IsEnabled(), c.chosen) << Utf16ToUtf8(c.answer);
+      EXPECT_EQ(dialog.ButtonOf(DialogControl::kUpdate).IsEnabled(), c.chosen) << Utf16ToUtf8(c.answer);
       if (c.chosen) {
         EXPECT_EQ(dialog.ChosenFile(), c.answer);
       }
@@ -149,7 +157,7 @@ TEST_F(DialogTest, SliderPositionMessageTakesOnlyTheProgressBarsProposal) {
 }
 
 TEST_F(DialogTest, CloseButtonAndSystemCloseEndTheRunWithCancel) {
-  RunWith([&](CNuvexDlg& dialog) { dialog.OnCommand(0, &dialog.CloseButton()); });
+  RunWith([&](CNuvexDlg& dialog) { dialog.OnCommand(0, &dialog.ButtonOf(DialogControl::kClose)); });
   EXPECT_EQ(result_, 2);
   RunWith([&](CNuvexDlg& dialog) { dialog.OnClose(); });
   EXPECT_EQ(result_, 2);
@@ -157,7 +165,7 @@ TEST_F(DialogTest, CloseButtonAndSystemCloseEndTheRunWithCancel) {
 
 TEST_F(DialogTest, MinimizeButtonMinimisesAndMessage4000Restores) {
   RunWith([&](CNuvexDlg& dialog) {
-    dialog.OnCommand(0, &dialog.MinimizeButton());
+    dialog.OnCommand(0, &dialog.ButtonOf(DialogControl::kMinimize));
     EXPECT_TRUE(fake_.window.IsMinimized());
     dialog.OnRestoreRequest();
     EXPECT_FALSE(fake_.window.IsMinimized());
@@ -191,14 +199,15 @@ TEST_F(DialogTest, OnlyPressesInTheTopStripMoveTheWindow) {
     FakePlatform fake;
     ProcessValues values;
     DiagnosticLog log(fake.clock, fake.files, fake.codepage);
-    CNuvexDlg dialog(fake.platform, values, log, [] {});
+    DeviceWatch devices(fake.platform, values.moduleDirectory, log);
+    CNuvexDlg dialog(fake.platform, values, log, devices, [] {});
     int width = 0;
     fake.window.SetModalScript([&](FakeWindowHost& window, WindowEvents& events) {
       width = window.ClientRect().Width();
       events.OnMouseDown(Point{c.x < 0 ? width + c.x : c.x, c.y}, c.button, false);
     });
     dialog.DoModal();
-    ASSERT_TRUE(fake.window.DrainAfterPosts(static_cast<int>(dialog.TasksPosted())));
+    ASSERT_TRUE(fake.window.DrainAfterWorkerPosts(static_cast<int>(devices.PollsStarted())));
     ASSERT_GT(width, 100);
     const auto& calls = fake.window.Calls();
     const bool moved = std::find(calls.begin(), calls.end(), "BeginSystemMove") != calls.end();

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "app/diagnostic_log.h"
+#include "device/device_watch.h"
 #include "fake_skin.h"
 #include "log_messages.h"
 #include "mainwnd/nuvex_dlg.h"
@@ -50,7 +51,8 @@ TEST_F(ScaledPaint, TextsAreLaidOutAtTheScaledSize) {
   for (double factor : {1.0, 1.5, 2.0}) {
     SCOPED_TRACE(factor);
     const DeviceScale scale{factor};
-    CNuvexDlg dialog(fake_.platform, values_, log_, [] {});
+    DeviceWatch devices(fake_.platform, values_.moduleDirectory, log_);
+    CNuvexDlg dialog(fake_.platform, values_, log_, devices, [] {});
     dialog.LoadSkin();
     fake_.text.DrawnTexts().clear();
     PaintWhole(dialog, scale);
@@ -80,7 +82,8 @@ TEST_F(ScaledPaint, ControlsLandOnTheirDeviceRectangles) {
   for (double factor : {1.5, 2.0}) {
     SCOPED_TRACE(factor);
     const DeviceScale scale{factor};
-    CNuvexDlg dialog(fake_.platform, values_, log_, [] {});
+    DeviceWatch devices(fake_.platform, values_.moduleDirectory, log_);
+    CNuvexDlg dialog(fake_.platform, values_, log_, devices, [] {});
     dialog.LoadSkin();
     dialog.ShowPageControls();
     const Picture frame = PaintWhole(dialog, scale);
@@ -103,7 +106,8 @@ TEST_F(ScaledPaint, PicturesAtTwiceTheDensityAreUsedAboveTheUnitScale) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.factor);
     const DeviceScale scale{c.factor};
-    CNuvexDlg dialog(fake_.platform, values_, log_, [] {});
+    DeviceWatch devices(fake_.platform, values_.moduleDirectory, log_);
+    CNuvexDlg dialog(fake_.platform, values_, log_, devices, [] {});
     dialog.LoadSkin();
     dialog.ShowPageControls();
     const Picture frame = PaintWhole(dialog, scale);
@@ -128,7 +132,8 @@ TEST_F(ScaledPaint, TwinsNotTwiceTheSizeOfTheirPicturesAreNotUsed) {
                                       std::pair<WString, Picture>{u"background@2x.png", Blue(1000, 800, 50)}})
     fake_.images.AddPicture(fake_skin::kSkins + name, picture);
   const DeviceScale scale{2.0};
-  CNuvexDlg dialog(fake_.platform, values_, log_, [] {});
+  DeviceWatch devices(fake_.platform, values_.moduleDirectory, log_);
+  CNuvexDlg dialog(fake_.platform, values_, log_, devices, [] {});
   dialog.LoadSkin();
   dialog.ShowPageControls();
   PaintWhole(dialog, scale);
@@ -151,7 +156,8 @@ TEST_F(ScaledPaint, TwinsNotTwiceTheSizeOfTheirPicturesAreNotUsed) {
 
 TEST_F(ScaledPaint, PartialRepaintAtAFractionalScaleMatchesTheWholePaint) {
   const DeviceScale scale{1.5};
-  CNuvexDlg dialog(fake_.platform, values_, log_, [] {});
+  DeviceWatch devices(fake_.platform, values_.moduleDirectory, log_);
+  CNuvexDlg dialog(fake_.platform, values_, log_, devices, [] {});
   dialog.LoadSkin();
   const Picture whole = PaintWhole(dialog, scale);
   for (const Rect& dirty : {Rect{37, 203, 101, 229}, Rect{443, 305, 445, 347}, Rect{1, 1, 2, 2}}) {

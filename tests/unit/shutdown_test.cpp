@@ -69,7 +69,7 @@ TEST(Shutdown, APollStillAskingTheDeviceWhenTheProgramEndsWritesToALiveLog) {
   }
   hid.Open();
   // The poll's result comes to a dialog that has gone and is dropped.
-  ASSERT_TRUE(fake.window.DrainAfterPosts(1));
+  ASSERT_TRUE(fake.window.DrainAfterWorkerPosts(1));
   const std::string log = fake.files.Content(u"C:\\LOG\\Corvane HT40Q Xbox Headset Updater_Config.log");
   const size_t ended = log.find("STEP-ExitInstance()-End");
   const size_t refusedLine = log.find("HID: access to \\\\?\\hid#headset refused; grant access to the device");

@@ -55,7 +55,8 @@ TEST(SkinExtremes, ControlTooLargeForItsPicturesIsLoggedAndNotDrawn) {
   ProcessValues values;
   values.moduleDirectory = fake_skin::kModule;
   DiagnosticLog log(fake.clock, fake.files, fake.codepage);
-  CNuvexDlg dialog(fake.platform, values, log, [] {});
+  DeviceWatch devices(fake.platform, values.moduleDirectory, log);
+  CNuvexDlg dialog(fake.platform, values, log, devices, [] {});
   dialog.LoadSkin();
   Picture frame(599, 399);
   dialog.OnPaint(frame, Rect{0, 0, 599, 399}, DeviceScale{});

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "app/diagnostic_log.h"
+#include "device/device_watch.h"
 #include "fake_skin.h"
 #include "log_messages.h"
 #include "mainwnd/nuvex_dlg.h"
@@ -41,12 +42,15 @@ struct FakeModuleValues {
 // controls shown and one frame painted.
 struct ShownMainPage : FakeModuleValues {
   explicit ShownMainPage(FakePlatform& fake)
-      : log(fake.clock, fake.files, fake.codepage), dialog(fake.platform, values, log, [] {}) {
+      : log(fake.clock, fake.files, fake.codepage),
+        devices(fake.platform, values.moduleDirectory, log),
+        dialog(fake.platform, values, log, devices, [] {}) {
     dialog.LoadSkin();
     dialog.ShowPageControls();
     dialog.OnPaint(frame, Rect{0, 0, 599, 399}, DeviceScale{});
   }
   DiagnosticLog log;
+  DeviceWatch devices;
   CNuvexDlg dialog;
   Picture frame{599, 399};
 };
@@ -132,20 +136,20 @@ TEST_F(SkinLoad, WindowControlsAndFontComeFromTheSkin) {
   ProcessValues values;
   values.moduleDirectory = kModule;
   DiagnosticLog log(fake_.clock, fake_.files, fake_.codepage);
-  CNuvexDlg dialog(fake_.platform, values, log, [] {});
+  DeviceWatch devices(fake_.platform, values.moduleDirectory, log);
+  CNuvexDlg dialog(fake_.platform, values, log, devices, [] {});
   fake_.window.SetModalScript([&](FakeWindowHost& window, WindowEvents&) {
     // A 600 x 400 background gives a window one pixel smaller each way.
     EXPECT_EQ(window.ClientRect(), (Rect{0, 0, 599, 399}));
-    EXPECT_TRUE(dialog.ControlsBuilt());
     EXPECT_EQ(values.skinFontName, u"Segoe UI");  // no FONTTTF in this skin
-    EXPECT_EQ(dialog.CloseButton().WindowRect(), (Rect{540, 8, 572, 40}));
-    EXPECT_EQ(dialog.NextButton().Caption(), u"Next");
-    EXPECT_FALSE(dialog.NextButton().IsEnabled());
-    EXPECT_TRUE(dialog.FileButton().IsEnabled());
+    EXPECT_EQ(dialog.ButtonOf(DialogControl::kClose).WindowRect(), (Rect{540, 8, 572, 40}));
+    EXPECT_EQ(dialog.ButtonOf(DialogControl::kNext).Caption(), u"Next");
+    EXPECT_FALSE(dialog.ButtonOf(DialogControl::kNext).IsEnabled());
+    EXPECT_TRUE(dialog.ButtonOf(DialogControl::kFile).IsEnabled());
     EXPECT_EQ(dialog.ProgressBar().WindowRect(), (Rect{100, 260, 401, 280}));
     EXPECT_EQ(dialog.ProgressBar().Maximum(), 100);
     // A missing entry builds an empty control at the origin.
-    EXPECT_EQ(dialog.DoneButton().WindowRect(), (Rect{0, 0, 0, 0}));
+    EXPECT_EQ(dialog.ButtonOf(DialogControl::kDone).WindowRect(), (Rect{0, 0, 0, 0}));
     const auto& requests = fake_.images.PictureRequests();
     const auto asked = [&](const WString& file) {
       return std::find(requests.begin(), requests.end(), kSkins + file) != requests.end();
@@ -158,12 +162,12 @@ TEST_F(SkinLoad, WindowControlsAndFontComeFromTheSkin) {
     // The main page shows no progress bar: its pictures wait until another page shows.
     EXPECT_FALSE(asked(u"bar_bar_normal.png"));
     values.currentUpdateType = DevDongle;
-    dialog.OnCommand(0, &dialog.NextButton());
+    dialog.OnCommand(0, &dialog.ButtonOf(DialogControl::kNext));
     EXPECT_TRUE(asked(u"bar_bar_normal.png"));  // the slider's thumb set
     EXPECT_EQ(dialog.ProgressBar().WindowRect(), (Rect{100, 260, 401, 280}));
   });
   dialog.DoModal();
-  ASSERT_TRUE(fake_.window.DrainAfterPosts(static_cast<int>(dialog.TasksPosted())));
+  ASSERT_TRUE(fake_.window.DrainAfterWorkerPosts(static_cast<int>(devices.PollsStarted())));
 }
 
 // Without a skin file or its background the window keeps the template's size, so
@@ -191,13 +195,15 @@ TEST_F(SkinLoad, MissingSkinKeepsTheTemplateSizeAndNamesWhatWasNotRead) {
     ProcessValues values;
     values.moduleDirectory = kModule;
     DiagnosticLog log(fake.clock, fake.files, fake.codepage);
-    CNuvexDlg dialog(fake.platform, values, log, [] {});
+    DeviceWatch devices(fake.platform, values.moduleDirectory, log);
+    CNuvexDlg dialog(fake.platform, values, log, devices, [] {});
     fake.window.SetModalScript([&](FakeWindowHost& window, WindowEvents&) {
       EXPECT_EQ(window.ClientRect(), (Rect{0, 0, 483, 328}));
-      EXPECT_TRUE(dialog.ControlsBuilt());
+      // The controls are built all the same: the slider has its range.
+      EXPECT_EQ(dialog.ProgressBar().Maximum(), 100);
     });
     dialog.DoModal();
-    ASSERT_TRUE(fake.window.DrainAfterPosts(static_cast<int>(dialog.TasksPosted())));
+    ASSERT_TRUE(fake.window.DrainAfterWorkerPosts(static_cast<int>(devices.PollsStarted())));
     EXPECT_TRUE(fake.window.Messages().empty());
     const std::string content = fake.files.Content(u"C:\\LOG\\Corvane HT40Q Xbox Headset Updater_Config.log");
     const std::string line = "LoadSkin: cannot read " + c.unread + "\r\n";
@@ -218,7 +224,8 @@ TEST_F(SkinLoad, PicturesThatCannotBeReadAreNamedOnce) {
   ProcessValues values;
   values.moduleDirectory = fake_skin::kModule;
   DiagnosticLog log(fake_.clock, fake_.files, fake_.codepage);
-  CNuvexDlg dialog(fake_.platform, values, log, [] {});
+  DeviceWatch devices(fake_.platform, values.moduleDirectory, log);
+  CNuvexDlg dialog(fake_.platform, values, log, devices, [] {});
   dialog.LoadSkin();
   for (int paint = 0; paint < 2; ++paint) {
     Picture frame(599, 399);
@@ -270,7 +277,7 @@ TEST_F(SkinLoad, TheFirstFrameDecodesOnlyWhatItShows) {
   };
   EXPECT_EQ(decoded(), (std::vector<std::string>{"btnPng_normal.png", "button_disable.png", "close_normal.png",
                                                  "logo.png", "min_normal.png"}));
-  const Rect next = dialog.NextButton().WindowRect();
+  const Rect next = dialog.ButtonOf(DialogControl::kNext).WindowRect();
   EXPECT_EQ(At(frame, next.left + 4, next.top + 4), (Pixel{0, 255, 0, 255}));
 
   ASSERT_EQ(fake_.window.DrainPosted(), 1);
@@ -305,9 +312,10 @@ TEST(SkinsFolderMissing, TheOwnerIsToldHowToGetItBackAndTheProgramEnds) {
     values.moduleDirectory = kModule;
     fake.files.AddDirectory(kModule);
     DiagnosticLog log(fake.clock, fake.files, fake.codepage);
-    CNuvexDlg dialog(fake.platform, values, log, [] {});
+    DeviceWatch devices(fake.platform, values.moduleDirectory, log);
+    CNuvexDlg dialog(fake.platform, values, log, devices, [] {});
     dialog.DoModal();
-    ASSERT_TRUE(fake.window.DrainAfterPosts(static_cast<int>(dialog.TasksPosted())));
+    ASSERT_TRUE(fake.window.DrainAfterWorkerPosts(static_cast<int>(devices.PollsStarted())));
     ASSERT_EQ(fake.window.Messages().size(), 1u);
     EXPECT_EQ(fake.window.Messages()[0].caption, u"Corvane HT40Q Updater");
     EXPECT_EQ(fake.window.Messages()[0].text, u"The skins folder beside the program is missing.\n\n" + c.advice);

@@ -23,8 +23,8 @@ class UpdateSupervision : public DialogHarness {
   void StartUpdate(CNuvexDlg& dialog, const WString& file) {
     OpenUpdatePageWithFile(file);
     ASSERT_EQ(dialog.Page(), PGUPDATE);
-    ASSERT_TRUE(dialog.UpdateButton().IsEnabled()) << Utf16ToUtf8(dialog.ChosenFile());
-    dialog.OnCommand(0, &dialog.UpdateButton());
+    ASSERT_TRUE(dialog.ButtonOf(DialogControl::kUpdate).IsEnabled()) << Utf16ToUtf8(dialog.ChosenFile());
+    dialog.OnCommand(0, &dialog.ButtonOf(DialogControl::kUpdate));
     ASSERT_EQ(dialog.Page(), PGUPDATING);
   }
 };
@@ -52,15 +52,15 @@ TEST_F(UpdateSupervision, DongleBurnerCleanAfterTenSecondsRunsToTheSuccessPage) 
     EXPECT_EQ(dialog.UpdateProgress(), 101);
     EXPECT_TRUE(fake_.window.Timers().empty());
     EXPECT_EQ(fake_.machineHold.Held(), 0);
-    EXPECT_TRUE(dialog.DoneButton().IsVisible());
+    EXPECT_TRUE(dialog.ButtonOf(DialogControl::kDone).IsVisible());
     EXPECT_EQ(values_.fileVersion, u"V1.0.5");
     EXPECT_TRUE(Logged("burnPy -V 0x3a61 -P 0x000e \"" + Utf16ToUtf8(kDongleFile) + "\"->>>> Burning...\r"));
 
     // Done leads back to the main page, which polls again.
-    const uint32_t polls = dialog.PollsStarted();
-    dialog.OnCommand(0, &dialog.DoneButton());
+    const uint32_t polls = devices_->PollsStarted();
+    dialog.OnCommand(0, &dialog.ButtonOf(DialogControl::kDone));
     EXPECT_EQ(dialog.Page(), PGMAIN);
-    EXPECT_GT(dialog.PollsStarted(), polls);
+    EXPECT_GT(devices_->PollsStarted(), polls);
     Settle();
     EXPECT_EQ(values_.currentUpdateType, DevDongle);
   });
@@ -137,7 +137,7 @@ TEST_F(UpdateSupervision, OnlyACleanExitWithoutAnErrorWordSucceeds) {
         EXPECT_EQ(box.icon, MessageIcon::kError);
         EXPECT_TRUE(Logged("ShellExecute_OK"));
         EXPECT_EQ(dialog.ChosenFile(), u"");
-        EXPECT_TRUE(dialog.NextButton().IsEnabled());  // the new poll found the dongle again
+        EXPECT_TRUE(dialog.ButtonOf(DialogControl::kNext).IsEnabled());  // the new poll found the dongle again
         EXPECT_TRUE(fake_.window.Timers().empty());
         EXPECT_EQ(fake_.processes.Kills(), killsBefore + 1);
       }

@@ -32,15 +32,16 @@ void FakeWindowHost::Post(std::function<void()> task) {
   // Notified under the lock: once the test has seen the task, the host may go at once.
   std::lock_guard<std::mutex> lock(postedMutex_);
   posted_.push_back(std::move(task));
-  ++postedTotal_;
+  if (std::this_thread::get_id() != uiThread_) ++workerPostedTotal_;
   postedSignal_.notify_all();
 }
 
-bool FakeWindowHost::DrainAfterPosts(int count) {
+bool FakeWindowHost::DrainAfterWorkerPosts(int count) {
   {
     std::unique_lock<std::mutex> lock(postedMutex_);
     // A safety net only: the tasks come as soon as the worker threads have run.
-    if (!postedSignal_.wait_for(lock, std::chrono::seconds(20), [&] { return postedTotal_ >= count; })) return false;
+    if (!postedSignal_.wait_for(lock, std::chrono::seconds(20), [&] { return workerPostedTotal_ >= count; }))
+      return false;
   }
   DrainPosted();
   return true;

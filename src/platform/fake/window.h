@@ -9,6 +9,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/window_host.h"
@@ -64,12 +65,13 @@ class FakeWindowHost : public WindowHost {
   bool InModalRun() const { return events_ != nullptr && !ended_; }
   // Runs queued tasks, including those queued while draining; returns how many ran.
   int DrainPosted();
-  // Waits (bounded) until `count` tasks have been posted since the start, then drains;
-  // for results that worker threads post. False when they did not come.
-  bool DrainAfterPosts(int count);
-  int PostedTotal() {
+  // Waits (bounded) until worker threads have posted `count` tasks since the
+  // start, then drains everything posted. Posts of the thread that made the host
+  // (the UI thread) are queued at once and not waited for. False when they did not come.
+  bool DrainAfterWorkerPosts(int count);
+  int WorkerPostedTotal() {
     std::lock_guard<std::mutex> lock(postedMutex_);
-    return postedTotal_;
+    return workerPostedTotal_;
   }
   bool TimerRunning(unsigned id) const { return timers_.count(id) != 0; }
   unsigned TimerPeriod(unsigned id) const { return timers_.at(id); }
@@ -133,7 +135,8 @@ class FakeWindowHost : public WindowHost {
   std::mutex postedMutex_;
   std::deque<std::function<void()>> posted_;
   std::condition_variable postedSignal_;
-  int postedTotal_ = 0;
+  int workerPostedTotal_ = 0;
+  const std::thread::id uiThread_ = std::this_thread::get_id();
   std::vector<ShownMessage> messages_;
   std::vector<FileDialogOptions> fileDialogs_;
   std::vector<AccessibleNotice> accessibleNotices_;

@@ -8,9 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/text_renderer.h"
 #include "platform/wtext.h"
-
-enum class TextAlignment { kNear = 0, kCenter = 1, kFar = 2 };
 
 enum class TextPart {
   // The window's texts: the title names the window, the copyright line closes it.
@@ -27,7 +26,7 @@ struct PageTextSpec {
   // The entry's key in section TEXT.
   const char16_t* key;
   int size;  // pixels
-  TextAlignment alignment;
+  TextAlign alignment;
   // 0x00BBGGRR
   uint32_t colour;
   TextPart part;
@@ -37,30 +36,30 @@ inline constexpr uint32_t kPageTextColor = 0xFFFFFF;
 inline constexpr uint32_t kFooterColor = 0x999999;
 
 inline constexpr PageTextSpec kPageTexts[] = {
-    {u"TITILE", 16, TextAlignment::kNear, kPageTextColor, TextPart::kTitle},
-    {u"BOTTOM", 12, TextAlignment::kNear, kFooterColor, TextPart::kFooter},
-    {u"PGMAIN_TEXT1", 25, TextAlignment::kNear, kPageTextColor, TextPart::kHeading},
-    {u"PGMAIN_TEXT2", 25, TextAlignment::kNear, kPageTextColor, TextPart::kBody},
-    {u"PGMAIN_TEXT3", 25, TextAlignment::kNear, kPageTextColor, TextPart::kBody},
-    {u"PGMAIN_TEXT4", 25, TextAlignment::kNear, kPageTextColor, TextPart::kBody},
-    {u"PGMAIN_TEXT5", 25, TextAlignment::kNear, kPageTextColor, TextPart::kBody},
-    {u"PGMAIN_TEXT6", 25, TextAlignment::kNear, kPageTextColor, TextPart::kBody},
-    {u"PGUPDATE_DONGLE", 51, TextAlignment::kNear, kPageTextColor, TextPart::kHeading},
-    {u"PGUPDATE_HEADSET", 51, TextAlignment::kNear, kPageTextColor, TextPart::kHeading},
-    {u"PGUPDATE_CONNECTED", 22, TextAlignment::kFar, kPageTextColor, TextPart::kBody},
-    {u"PGUPDATE_DISCONNECTED", 22, TextAlignment::kFar, kPageTextColor, TextPart::kBody},
-    {u"PGUPDATE_TEXT", 22, TextAlignment::kNear, kPageTextColor, TextPart::kBody},
-    {u"PGUPDATE_VER", 22, TextAlignment::kNear, kPageTextColor, TextPart::kBody},
-    {u"PGUPDATING_UPDATING", 51, TextAlignment::kNear, kPageTextColor, TextPart::kHeading},
-    {u"PGUPDATING_TEXT1", 22, TextAlignment::kNear, kPageTextColor, TextPart::kBody},
-    {u"PGUPDATING_TEXT2", 22, TextAlignment::kNear, kPageTextColor, TextPart::kBody},
-    {u"PGUPDATING_SCHEDILE", 22, TextAlignment::kCenter, kPageTextColor, TextPart::kProgress},
-    {u"PGSUCCESS_SUCCESS", 51, TextAlignment::kNear, kPageTextColor, TextPart::kHeading},
-    {u"PGSUCCESS_TEXT1", 22, TextAlignment::kNear, kPageTextColor, TextPart::kBody},
-    {u"PGSUCCESS_TEXT2", 22, TextAlignment::kNear, kPageTextColor, TextPart::kBody},
-    {u"PGSUCCESS_TEXT3", 22, TextAlignment::kNear, kPageTextColor, TextPart::kBody},
-    {u"PGSUCCESS_TEXT4", 22, TextAlignment::kNear, kPageTextColor, TextPart::kBody},
-    {u"PGSUCCESS_VER", 22, TextAlignment::kCenter, kPageTextColor, TextPart::kBody},
+    {u"TITILE", 16, TextAlign::kNear, kPageTextColor, TextPart::kTitle},
+    {u"BOTTOM", 12, TextAlign::kNear, kFooterColor, TextPart::kFooter},
+    {u"PGMAIN_TEXT1", 25, TextAlign::kNear, kPageTextColor, TextPart::kHeading},
+    {u"PGMAIN_TEXT2", 25, TextAlign::kNear, kPageTextColor, TextPart::kBody},
+    {u"PGMAIN_TEXT3", 25, TextAlign::kNear, kPageTextColor, TextPart::kBody},
+    {u"PGMAIN_TEXT4", 25, TextAlign::kNear, kPageTextColor, TextPart::kBody},
+    {u"PGMAIN_TEXT5", 25, TextAlign::kNear, kPageTextColor, TextPart::kBody},
+    {u"PGMAIN_TEXT6", 25, TextAlign::kNear, kPageTextColor, TextPart::kBody},
+    {u"PGUPDATE_DONGLE", 51, TextAlign::kNear, kPageTextColor, TextPart::kHeading},
+    {u"PGUPDATE_HEADSET", 51, TextAlign::kNear, kPageTextColor, TextPart::kHeading},
+    {u"PGUPDATE_CONNECTED", 22, TextAlign::kFar, kPageTextColor, TextPart::kBody},
+    {u"PGUPDATE_DISCONNECTED", 22, TextAlign::kFar, kPageTextColor, TextPart::kBody},
+    {u"PGUPDATE_TEXT", 22, TextAlign::kNear, kPageTextColor, TextPart::kBody},
+    {u"PGUPDATE_VER", 22, TextAlign::kNear, kPageTextColor, TextPart::kBody},
+    {u"PGUPDATING_UPDATING", 51, TextAlign::kNear, kPageTextColor, TextPart::kHeading},
+    {u"PGUPDATING_TEXT1", 22, TextAlign::kNear, kPageTextColor, TextPart::kBody},
+    {u"PGUPDATING_TEXT2", 22, TextAlign::kNear, kPageTextColor, TextPart::kBody},
+    {u"PGUPDATING_SCHEDILE", 22, TextAlign::kCenter, kPageTextColor, TextPart::kProgress},
+    {u"PGSUCCESS_SUCCESS", 51, TextAlign::kNear, kPageTextColor, TextPart::kHeading},
+    {u"PGSUCCESS_TEXT1", 22, TextAlign::kNear, kPageTextColor, TextPart::kBody},
+    {u"PGSUCCESS_TEXT2", 22, TextAlign::kNear, kPageTextColor, TextPart::kBody},
+    {u"PGSUCCESS_TEXT3", 22, TextAlign::kNear, kPageTextColor, TextPart::kBody},
+    {u"PGSUCCESS_TEXT4", 22, TextAlign::kNear, kPageTextColor, TextPart::kBody},
+    {u"PGSUCCESS_VER", 22, TextAlign::kCenter, kPageTextColor, TextPart::kBody},
 };
 
 // The table's row of `key`. A page that names a text the table lacks is a

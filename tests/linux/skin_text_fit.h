@@ -45,73 +45,51 @@ struct FitCase {
 
 // The default skin's texts as the dialog draws them.
 inline std::vector<FitCase> Cases(const SkinPainter& painter, const SkinFile& skin) {
-  struct PageText {
+  // What the program writes in place of some entries' own texts, and the areas
+  // repainted on their own.
+  struct Written {
     const char16_t* key;
-    int size;
-    TextAlign align;
-    std::vector<WString> values;  // written in place of the entry's text; none: the entry's own
+    std::vector<WString> values;
     std::optional<Rect> area;
   };
-  // (windows.h takes the words near and far for macros.)
-  const TextAlign left = TextAlign::kNear, centre = TextAlign::kCenter, right = TextAlign::kFar;
-  const std::vector<PageText> pageTexts = {
-      {u"TITILE", 16, left, {}, {}},
-      {u"BOTTOM", 12, left, {}, {}},
-      {u"PGMAIN_TEXT1", 25, left, {}, {}},
-      {u"PGMAIN_TEXT2", 25, left, {}, {}},
-      {u"PGMAIN_TEXT3", 25, left, {}, {}},
-      {u"PGMAIN_TEXT4", 25, left, {}, {}},
-      {u"PGMAIN_TEXT5", 25, left, {}, {}},
-      {u"PGMAIN_TEXT6", 25, left, {}, {}},
-      {u"PGUPDATE_DONGLE", 51, left, {}, {}},
-      {u"PGUPDATE_HEADSET", 51, left, {}, {}},
-      {u"PGUPDATE_CONNECTED", 22, right, {}, kConnectionArea},
-      {u"PGUPDATE_DISCONNECTED", 22, right, {}, kConnectionArea},
-      {u"PGUPDATE_TEXT", 22, left, {}, {}},
-      {u"PGUPDATE_VER", 22, left, {u"", u"v1.0.2", u"v10.10.10"}, {}},
-      {u"PGUPDATING_UPDATING", 51, left, {}, {}},
-      {u"PGUPDATING_TEXT1", 22, left, {}, {}},
-      {u"PGUPDATING_TEXT2", 22, left, {}, {}},
-      {u"PGUPDATING_SCHEDILE", 22, centre, {u"0%", u"57%", u"100%"}, kPercentageArea},
-      {u"PGSUCCESS_SUCCESS", 51, left, {}, {}},
-      {u"PGSUCCESS_TEXT1", 22, left, {}, {}},
-      {u"PGSUCCESS_TEXT2", 22, left, {}, {}},
-      {u"PGSUCCESS_TEXT3", 22, left, {}, {}},
-      {u"PGSUCCESS_TEXT4", 22, left, {}, {}},
-      {u"PGSUCCESS_VER", 22, centre, {u"V1.0.5", u"V10.10.10"}, {}},
+  const std::vector<Written> written = {
+      {u"PGUPDATE_CONNECTED", {}, kConnectionArea},
+      {u"PGUPDATE_DISCONNECTED", {}, kConnectionArea},
+      {u"PGUPDATE_VER", {u"", u"v1.0.2", u"v10.10.10"}, std::nullopt},
+      {u"PGUPDATING_SCHEDILE", {u"0%", u"57%", u"100%"}, kPercentageArea},
+      {u"PGSUCCESS_VER", {u"V1.0.5", u"V10.10.10"}, std::nullopt},
   };
   std::vector<FitCase> cases;
-  for (const PageText& page : pageTexts) {
-    const std::vector<WString> values = page.values.empty() ? std::vector<WString>{u""} : page.values;
+  for (const PageTextSpec& page : kPageTexts) {
+    const auto found =
+        std::find_if(written.begin(), written.end(), [&](const Written& w) { return WString(w.key) == page.key; });
+    std::vector<WString> values{u""};
+    std::optional<Rect> area;
+    if (found != written.end()) {
+      if (!found->values.empty()) values = found->values;
+      area = found->area;
+    }
     for (const WString& value : values) {
       const PlacedText placed = painter.PlaceSkinText(u"TEXT", page.key, value);
-      cases.push_back({Utf16ToUtf8(page.key), placed.place, page.size, page.align, placed.text, false, page.area});
+      cases.push_back({Utf16ToUtf8(page.key), placed.place, page.size, page.alignment, placed.text, false, area});
     }
   }
-  // The captions are centred in the whole button, at the heights the dialog gives them.
-  struct Caption {
-    const char16_t* key;
-    int size;
-    std::vector<WString> values;
-    bool wraps;
-  };
-  // After a choice the file button shows the file's name: a usual one on one
-  // line, a long one wrapped onto two.
-  const std::vector<Caption> captions = {
-      {u"3", 20, {}, false},
-      {u"4", 20, {}, false},
-      {u"5", 20, {}, false},
-      {u"6", 20, {}, false},
-      {u"7", 19, {u"", kFileRefused, u"HT40Q_6201_V1.0.5_20250101.ef"}, false},
-      {u"7", 19, {u"HT40Q_6201_V1.0.5_20250101_dongle_firmware_release.ef"}, true},
-  };
-  for (const Caption& caption : captions) {
-    const LayoutEntry entry = ParseLayoutEntry(skin.GetString(u"MAIN", caption.key, u""));
+  // The captions are centred in the whole button, at the heights the dialog
+  // gives them. After a choice the file button shows the file's name: a usual
+  // one on one line, a long one wrapped onto two.
+  for (const ControlSpec& control : kDialogControls) {
+    if (control.captionHeight == 0) continue;
+    const std::string key = std::to_string(control.skinEntry);
+    const LayoutEntry entry = ParseLayoutEntry(skin.GetString(u"MAIN", AsciiToWide(key), u""));
     const Rect box{entry.left, entry.top, entry.right, entry.bottom};
-    const std::vector<WString> values = caption.values.empty() ? std::vector<WString>{u""} : caption.values;
-    for (const WString& value : values)
-      cases.push_back({"MAIN " + Utf16ToUtf8(caption.key), box, caption.size, TextAlign::kCenter,
-                       value.empty() ? entry.text : value, caption.wraps, std::nullopt});
+    std::vector<std::pair<WString, bool>> values{{entry.text, false}};
+    if (control.control == DialogControl::kFile)
+      values = {{entry.text, false},
+                {kFileRefused, false},
+                {u"HT40Q_6201_V1.0.5_20250101.ef", false},
+                {u"HT40Q_6201_V1.0.5_20250101_dongle_firmware_release.ef", true}};
+    for (const auto& [text, wraps] : values)
+      cases.push_back({"MAIN " + key, box, control.captionHeight, TextAlign::kCenter, text, wraps, std::nullopt});
   }
   return cases;
 }

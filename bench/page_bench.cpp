@@ -8,7 +8,7 @@
 #include <future>
 #include <thread>
 
-#include "app/diagnostic_log.h"
+#include "base/diagnostic_log.h"
 #include "mainwnd/nuvex_dlg.h"
 #include "platform/fake/firmware_always_there.h"
 #include "platform/fake/platform.h"

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "controls/bitmap_helpers.h"
 #include "mainwnd/nuvex_dlg.h"
-#include "skin/scaled_blend.h"
+#include "picture/bitmap_helpers.h"
+#include "picture/scaled_blend.h"
 
 namespace {
 

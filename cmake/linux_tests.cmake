@@ -80,7 +80,7 @@ find_program(RUN_CLANG_TIDY run-clang-tidy)
 if(RUN_CLANG_TIDY AND UPDATER_GUI AND NOT UPDATER_SANITIZE AND NOT UPDATER_TSAN AND NOT UPDATER_FUZZ)
   file(GLOB TIDY_SOURCES CONFIGURE_DEPENDS src/base/*.cpp src/picture/*.cpp src/app/*.cpp src/device/*.cpp
        src/update/*.cpp src/mainwnd/*.cpp src/skin/*.cpp src/controls/*.cpp src/platform/*.cpp
-       src/platform/linux/*.cpp)
+       src/platform/linux/*.cpp src/main/linux_main.cpp)
   add_test(NAME clang_tidy_check COMMAND ${RUN_CLANG_TIDY} -quiet -p ${CMAKE_BINARY_DIR} -j 2 ${TIDY_SOURCES})
   set_tests_properties(clang_tidy_check PROPERTIES TIMEOUT 1200 PROCESSORS 2 COST 60)
 endif()

@@ -75,6 +75,14 @@ if(CLANG_FORMAT)
   add_test(NAME clang_format_check COMMAND ${CLANG_FORMAT} --dry-run --Werror ${FORMATTED_SOURCES})
 endif()
 
+# Every include in src/ keeps to the rooms table of docs/architecture.md; the
+# fixtures show the check failing on a planted bad include and a two-way pair.
+find_program(PYTHON3 python3)
+if(PYTHON3)
+  add_test(NAME include_rules COMMAND ${PYTHON3} ${CMAKE_SOURCE_DIR}/tests/source/include_rules.py ${CMAKE_SOURCE_DIR})
+  add_test(NAME include_rules_fixtures COMMAND ${PYTHON3} ${CMAKE_SOURCE_DIR}/tests/source/include_rules_test.py)
+endif()
+
 # The static check of the core and the Linux backend, with the checks of .clang-tidy.
 find_program(RUN_CLANG_TIDY run-clang-tidy)
 if(RUN_CLANG_TIDY AND UPDATER_GUI AND NOT UPDATER_SANITIZE AND NOT UPDATER_TSAN AND NOT UPDATER_FUZZ)

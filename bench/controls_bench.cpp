@@ -1,10 +1,10 @@
 // Paint cost of the skinned controls on the fake backend.
 #include <benchmark/benchmark.h>
 
-#include "controls/bitmap_helpers.h"
 #include "controls/control_layer.h"
 #include "controls/png_hslider_bar.h"
 #include "controls/png_list_btn.h"
+#include "picture/bitmap_helpers.h"
 #include "platform/fake/text.h"
 #include "platform/fake/window.h"
 

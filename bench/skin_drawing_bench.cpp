@@ -6,12 +6,12 @@
 #include <fstream>
 #include <string>
 
-#include "controls/bitmap_helpers.h"
+#include "picture/bitmap_helpers.h"
+#include "picture/scaled_blend.h"
 #include "platform/linux/codepage.h"
 #include "platform/linux/files.h"
 #include "platform/linux/images.h"
 #include "platform/linux/text.h"
-#include "skin/scaled_blend.h"
 #include "skin/skin_drawing.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <functional>
 #include <vector>
 
-#include "app/diagnostic_log.h"
+#include "base/diagnostic_log.h"
 #include "device/device_watch.h"
 #include "mainwnd/nuvex_dlg.h"
 #include "platform/fake/platform.h"

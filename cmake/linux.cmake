@@ -16,11 +16,10 @@ if(UPDATER_GUI OR UPDATER_SANITIZE)
   pkg_check_modules(LINUX_DEVICES REQUIRED IMPORTED_TARGET hidapi-hidraw libudev fontconfig pangoft2 gio-unix-2.0)
 
   file(GLOB LINUX_BACKEND_SOURCES CONFIGURE_DEPENDS src/platform/linux/*.cpp)
-  list(FILTER LINUX_BACKEND_SOURCES EXCLUDE REGEX ".*/main\\.cpp$")
   add_library(updater_linux STATIC ${LINUX_BACKEND_SOURCES})
   target_link_libraries(updater_linux PUBLIC updater_core PkgConfig::GTK3 PkgConfig::LINUX_DEVICES ${CMAKE_DL_LIBS})
 
-  add_executable(HT40QUpdater src/platform/linux/main.cpp)
+  add_executable(HT40QUpdater src/main/linux_main.cpp)
   target_link_libraries(HT40QUpdater PRIVATE updater_linux)
   set_target_properties(HT40QUpdater PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${STAGE_DIR})
 endif()

@@ -75,11 +75,20 @@ if(CLANG_FORMAT)
   add_test(NAME clang_format_check COMMAND ${CLANG_FORMAT} --dry-run --Werror ${FORMATTED_SOURCES})
 endif()
 
+# Every include in src/ keeps to the rooms table of docs/architecture.md; the
+# fixtures show the check failing on a planted bad include and a two-way pair.
+find_program(PYTHON3 python3)
+if(PYTHON3)
+  add_test(NAME include_rules COMMAND ${PYTHON3} ${CMAKE_SOURCE_DIR}/tests/source/include_rules.py ${CMAKE_SOURCE_DIR})
+  add_test(NAME include_rules_fixtures COMMAND ${PYTHON3} ${CMAKE_SOURCE_DIR}/tests/source/include_rules_test.py)
+endif()
+
 # The static check of the core and the Linux backend, with the checks of .clang-tidy.
 find_program(RUN_CLANG_TIDY run-clang-tidy)
 if(RUN_CLANG_TIDY AND UPDATER_GUI AND NOT UPDATER_SANITIZE AND NOT UPDATER_TSAN AND NOT UPDATER_FUZZ)
-  file(GLOB TIDY_SOURCES CONFIGURE_DEPENDS src/app/*.cpp src/device/*.cpp src/update/*.cpp src/mainwnd/*.cpp
-       src/skin/*.cpp src/controls/*.cpp src/platform/*.cpp src/platform/linux/*.cpp)
+  file(GLOB TIDY_SOURCES CONFIGURE_DEPENDS src/base/*.cpp src/picture/*.cpp src/app/*.cpp src/device/*.cpp
+       src/update/*.cpp src/mainwnd/*.cpp src/skin/*.cpp src/controls/*.cpp src/platform/*.cpp
+       src/platform/linux/*.cpp src/main/linux_main.cpp)
   add_test(NAME clang_tidy_check COMMAND ${RUN_CLANG_TIDY} -quiet -p ${CMAKE_BINARY_DIR} -j 2 ${TIDY_SOURCES})
   set_tests_properties(clang_tidy_check PROPERTIES TIMEOUT 1200 PROCESSORS 2 COST 60)
 endif()

@@ -7,7 +7,7 @@
 # the delay-load helper and are made from cmake/delayload/*.def, which name the
 # functions the program calls. The loader would look for a library the program
 # imports directly beside the program first; the delay-load helper looks in the
-# system folder only (SetDefaultDllDirectories in main.cpp).
+# system folder only (SetDefaultDllDirectories in src/main/win32_main.cpp).
 set(DELAY_LOADED_LIBS)
 foreach(library comdlg32 shell32 setupapi hid uiautomationcore gdiplus)
   set(definitions ${CMAKE_SOURCE_DIR}/cmake/delayload/${library}.def)
@@ -26,7 +26,6 @@ set(WIN32_SYSTEM_LIBS ole32 oleaut32 uuid user32 gdi32 ${DELAY_LOADED_LIBS})
 add_link_options(-static -static-libgcc -static-libstdc++ -Wl,--no-insert-timestamp)
 
 file(GLOB WIN32_BACKEND_SOURCES CONFIGURE_DEPENDS src/platform/win32/*.cpp)
-list(FILTER WIN32_BACKEND_SOURCES EXCLUDE REGEX ".*/main\\.cpp$")
 add_library(updater_win32 STATIC ${WIN32_BACKEND_SOURCES})
 target_compile_definitions(updater_win32 PUBLIC UNICODE _UNICODE NOMINMAX)
 target_link_libraries(updater_win32 PUBLIC updater_core ${WIN32_SYSTEM_LIBS})
@@ -34,7 +33,7 @@ target_link_libraries(updater_win32 PUBLIC updater_core ${WIN32_SYSTEM_LIBS})
 enable_language(RC)
 configure_file(src/platform/win32/HT40QUpdater.manifest.in ${CMAKE_BINARY_DIR}/HT40QUpdater.manifest @ONLY)
 configure_file(src/platform/win32/resources.rc.in ${CMAKE_BINARY_DIR}/resources.rc @ONLY)
-add_executable(HT40QUpdater WIN32 src/platform/win32/main.cpp ${CMAKE_BINARY_DIR}/resources.rc)
+add_executable(HT40QUpdater WIN32 src/main/win32_main.cpp ${CMAKE_BINARY_DIR}/resources.rc)
 target_link_options(HT40QUpdater PRIVATE -municode)
 target_link_libraries(HT40QUpdater PRIVATE updater_win32)
 set_target_properties(HT40QUpdater PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${STAGE_DIR})

@@ -1,7 +1,7 @@
 #include "app/nuvex_app.h"
 
-#include "app/fixed_names.h"
 #include "app/module_directory.h"
+#include "base/fixed_names.h"
 #include "device/device_watch.h"
 #include "mainwnd/nuvex_dlg.h"
 

@@ -2,8 +2,8 @@
 // engine, the modal run of the main dialog and the help document.
 #pragma once
 
-#include "app/diagnostic_log.h"
-#include "app/process_values.h"
+#include "base/diagnostic_log.h"
+#include "base/process_values.h"
 #include "platform/platform.h"
 
 // Logged when the single-copy lock could not be made anywhere; the program runs regardless.

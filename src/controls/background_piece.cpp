@@ -1,6 +1,6 @@
 #include "controls/background_piece.h"
 
-#include "controls/bitmap_helpers.h"
+#include "picture/bitmap_helpers.h"
 
 void BackgroundPiece::Set(const Picture& dialogBackground, const Rect& rect) {
   CropBitmap(logical_, dialogBackground, rect);

@@ -1,7 +1,7 @@
 #include "controls/bitmap_btn.h"
 
-#include "controls/bitmap_helpers.h"
 #include "controls/control_layer.h"
+#include "picture/bitmap_helpers.h"
 
 ButtonLook ButtonLookOf(bool enabled, bool pressed, bool hovered) {
   if (!enabled) return ButtonLook::kDisabled;

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <limits>
 
-#include "controls/bitmap_helpers.h"
 #include "controls/control_layer.h"
+#include "picture/bitmap_helpers.h"
 
 int SliderOffset(int span, int value, int minimum, int maximum) {
   const int64_t range = int64_t{maximum} - minimum;

@@ -1,8 +1,8 @@
 #include "controls/png_list_btn.h"
 
-#include "controls/bitmap_helpers.h"
 #include "controls/control_layer.h"
 #include "controls/control_owner.h"
+#include "picture/bitmap_helpers.h"
 
 bool CPngListBtn::SetText(const WString& caption, int textMargin, int itemNumber) {
   if (caption == caption_ && textMargin == textMargin_ && itemNumber == itemNumber_) return false;

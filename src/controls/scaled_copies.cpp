@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "controls/bitmap_helpers.h"
-#include "skin/scaled_blend.h"
+#include "picture/bitmap_helpers.h"
+#include "picture/scaled_blend.h"
 
 const Picture& ScaledCopies::Get(const Picture& source, const DeviceScale& scale, int width, int height) {
   if (scale.IsUnit() || source.IsEmpty() || (source.Width() == width && source.Height() == height)) return source;

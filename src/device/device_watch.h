@@ -8,10 +8,10 @@
 #include <cstdint>
 #include <memory>
 
-#include "app/diagnostic_log.h"
+#include "base/diagnostic_log.h"
+#include "base/update_type.h"
 #include "device/presence_probe.h"
 #include "platform/platform.h"
-#include "update/update_type.h"
 
 // What one poll found. The headset wins when both are plugged in: its version
 // is the one read.

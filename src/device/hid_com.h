@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "app/diagnostic_log.h"
+#include "base/diagnostic_log.h"
 #include "device/version_reply.h"
 #include "platform/clock.h"
 #include "platform/hid.h"

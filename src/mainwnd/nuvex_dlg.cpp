@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "app/fixed_names.h"
+#include "base/fixed_names.h"
 
 namespace {
 

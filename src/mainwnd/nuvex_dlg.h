@@ -14,8 +14,8 @@
 #include <memory>
 #include <vector>
 
-#include "app/diagnostic_log.h"
-#include "app/process_values.h"
+#include "base/diagnostic_log.h"
+#include "base/process_values.h"
 #include "controls/control_layer.h"
 #include "controls/control_owner.h"
 #include "controls/png_hslider_bar.h"

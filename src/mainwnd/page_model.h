@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
+#include "base/update_type.h"
 #include "platform/wtext.h"
 #include "update/firmware_name.h"
-#include "update/update_type.h"
 
 enum PageId : int32_t { PGMAIN = 100000, PGUPDATE = 100002, PGUPDATING = 100003, PGSUCCESS = 100004 };
 

@@ -3,9 +3,9 @@
 // texts is also what assistive technology is told (accessibility.cpp).
 #include <algorithm>
 
-#include "controls/bitmap_helpers.h"
 #include "mainwnd/nuvex_dlg.h"
-#include "skin/scaled_blend.h"
+#include "picture/bitmap_helpers.h"
+#include "picture/scaled_blend.h"
 
 // Only `dirty` reaches the screen, so only what meets it is composed again.
 void CNuvexDlg::OnPaint(Picture& frame, const Rect& dirty, const DeviceScale& scale) {

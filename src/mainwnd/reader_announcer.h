@@ -7,9 +7,9 @@
 #include <optional>
 #include <vector>
 
+#include "base/update_type.h"
 #include "platform/clock.h"
 #include "platform/window_host.h"
-#include "update/update_type.h"
 
 class ReaderAnnouncer {
  public:

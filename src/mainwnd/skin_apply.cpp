@@ -1,7 +1,7 @@
 // The skin applied to the dialog: the window's size from the background picture,
 // the skin's font name, and every control placed, styled and given its pictures
 // from what the skin load read.
-#include "app/fixed_names.h"
+#include "base/fixed_names.h"
 #include "mainwnd/nuvex_dlg.h"
 #include "skin/skin_load.h"
 

@@ -1,6 +1,6 @@
 // The dialog's side of an update: the pages and the message the update
 // supervision shows through it.
-#include "app/fixed_names.h"
+#include "base/fixed_names.h"
 #include "mainwnd/nuvex_dlg.h"
 
 void CNuvexDlg::ShowUpdatingPage() {

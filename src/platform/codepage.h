@@ -1,3 +1,6 @@
+// Threads: both calls may come from any thread, several at once: the log
+// converts its lines on the thread that writes them, and the burner's worker
+// converts the burner's error stream.
 #pragma once
 
 #include <string>

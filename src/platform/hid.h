@@ -1,3 +1,7 @@
+// Threads: every call may come from any thread. Device polls run on workers of
+// their own and may overlap (one plug sends several notices), so Hid's calls
+// may run on several threads at once; an opened HidDevice is used only by the
+// thread that opened it.
 #pragma once
 
 #include <cstdint>
@@ -37,8 +41,10 @@ class Hid {
   enum class Access { kReadWrite, kNone };
   virtual ~Hid() = default;
   // Paths of every present HID collection, in the system's enumeration order.
+  // Any thread, several at once.
   virtual std::vector<WString> EnumerateCollections() = 0;
+  // Any thread, several at once, also on the same path.
   virtual HidOpenResult Open(const WString& path, Access access) = 0;
-  // What the owner can do about a kRefused open, for the diagnostic log.
+  // What the owner can do about a kRefused open, for the diagnostic log. Any thread, several at once.
   virtual WString RefusedAdvice() const = 0;
 };

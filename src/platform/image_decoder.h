@@ -1,3 +1,4 @@
+// Threads: every call comes from the UI thread only.
 #pragma once
 
 #include "platform/picture.h"

@@ -4,6 +4,7 @@
 
 // A system-wide named lock that tells a second copy, before it shows anything,
 // that a first copy runs. Released by the system when the holding process ends.
+// Threads: every call comes from the UI thread only.
 class InstanceLock {
  public:
   enum class Result { kAcquired, kAlreadyExists, kFailed };

@@ -24,7 +24,8 @@ class MachineHold {
  public:
   virtual ~MachineHold() = default;
   // `who` is the program's name and `why` a sentence for the owner, both shown
-  // where the system lists what keeps it up.
+  // where the system lists what keeps it up. Any thread (the burner's worker).
   virtual HoldResult Begin(const WString& who, const WString& why) = 0;
+  // On the thread that began the hold.
   virtual void End() = 0;
 };

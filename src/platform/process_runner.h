@@ -1,3 +1,5 @@
+// Threads: each call says which threads may make it. A burner runs on a worker
+// of its own, and a stale one may still run beside the current one.
 #pragma once
 
 #include <cstddef>
@@ -35,12 +37,14 @@ class ProcessRunner {
   // Runs to its end, handing the error stream to `output` meanwhile; nullopt when it could
   // not be started. The program gets only its standard streams and the burner lock: no
   // other handle of this program, default signal handling, this program's environment
-  // and current directory.
+  // and current directory. Any thread, several at once: the burners' workers.
   virtual std::optional<ProcessEnd> RunCapturingErrorStream(const ProcessLaunch& launch, const OutputSink& output) = 0;
   // Whether any burner of this user still runs, whoever started it: every program run
   // above carries the burner lock for as long as it (or a child it handed the lock
   // to) lives, also when the copy of this program that started it has ended.
+  // UI thread only, while workers may be inside RunCapturingErrorStream.
   virtual bool AnyBurnerRunning() = 0;
-  // Ends every burner process; true when the kill request could be made.
+  // Ends every burner process; true when the kill request could be made. UI thread
+  // only, while workers may be inside RunCapturingErrorStream.
   virtual bool KillAllBurners() = 0;
 };

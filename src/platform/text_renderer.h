@@ -1,3 +1,4 @@
+// Threads: every call comes from the UI thread only: the paints and the skin load.
 #pragma once
 
 #include <cstdint>

@@ -81,6 +81,7 @@ class WindowEvents {
   virtual void OnReaderArrived() {}
 };
 
+// Threads: every call but Post comes from the UI thread only.
 class WindowHost {
  public:
   virtual ~WindowHost() = default;
@@ -103,7 +104,8 @@ class WindowHost {
 
   virtual void SetTimer(unsigned id, unsigned periodMs) = 0;
   virtual void KillTimer(unsigned id) = 0;
-  // Runs the task on the UI thread later; callable from any thread.
+  // Runs the task on the UI thread later. Any thread, several at once: a device
+  // poll's worker hands its result back through it.
   virtual void Post(std::function<void()> task) = 0;
 
   virtual void Minimize() = 0;

@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "controls/bitmap_helpers.h"
-#include "skin/scaled_blend.h"
+#include "picture/bitmap_helpers.h"
+#include "picture/scaled_blend.h"
 #include "skin/skin_entries.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "controls/bitmap_helpers.h"
+#include "picture/bitmap_helpers.h"
 #include "skin/skin_entries.h"
 
 namespace {

@@ -4,9 +4,9 @@
 
 #include <functional>
 
+#include "base/update_type.h"
 #include "platform/process_runner.h"
 #include "platform/wtext.h"
-#include "update/update_type.h"
 
 struct BurnerIds {
   int vid = 0;

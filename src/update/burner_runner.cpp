@@ -5,7 +5,7 @@
 #include <mutex>
 #include <thread>
 
-#include "app/fixed_names.h"
+#include "base/fixed_names.h"
 #include "update/burner_command.h"
 #include "update/burner_error_stream.h"
 

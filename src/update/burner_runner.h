@@ -26,14 +26,14 @@
 #include <functional>
 #include <memory>
 
-#include "app/diagnostic_log.h"
-#include "app/process_values.h"
+#include "base/diagnostic_log.h"
+#include "base/process_values.h"
+#include "base/update_type.h"
 #include "platform/codepage.h"
 #include "platform/machine_hold.h"
 #include "platform/process_runner.h"
 #include "platform/wtext.h"
 #include "update/burner_verdict.h"
-#include "update/update_type.h"
 
 // The state a runner shares with its workers; defined in the .cpp.
 struct BurnerRunShared;

@@ -6,9 +6,9 @@
 #include <functional>
 #include <optional>
 
+#include "base/update_type.h"
 #include "platform/window_host.h"
 #include "platform/wtext.h"
-#include "update/update_type.h"
 
 // Texts that stand in ChosenFile in place of a path.
 inline const WString kFilePrompt = u"Click here to select update file";

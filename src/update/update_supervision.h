@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <functional>
 
-#include "app/diagnostic_log.h"
-#include "app/process_values.h"
+#include "base/diagnostic_log.h"
+#include "base/process_values.h"
 #include "device/presence_probe.h"
 #include "platform/platform.h"
 #include "update/burner_runner.h"

@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/diagnostic_log.h"
+#include "base/diagnostic_log.h"
 #include "device/hid_com.h"
 #include "device_test_bed.h"
 #include "platform/fake/clock.h"

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/diagnostic_log.h"
+#include "base/diagnostic_log.h"
 #include "device/device_watch.h"
 #include "mainwnd/nuvex_dlg.h"
 #include "platform/fake/firmware_always_there.h"

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "controls/bitmap_helpers.h"
 #include "controls/focus_cue.h"
+#include "picture/bitmap_helpers.h"
 #include "platform/linux/codepage.h"
 #include "platform/linux/files.h"
 #include "platform/linux/images.h"

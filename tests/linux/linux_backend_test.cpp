@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/diagnostic_log.h"
+#include "base/diagnostic_log.h"
 #include "platform/linux/clock.h"
 #include "platform/linux/codepage.h"
 #include "platform/linux/files.h"

@@ -15,10 +15,10 @@ failed=0
 problem() { echo "FAIL: $what: $*" >&2; failed=1; }
 
 # The names and the limit as the program has them.
-base=$(sed -n 's/^inline const WString kFixedName = u"\(.*\)";$/\1/p' "$root/src/app/fixed_names.h")
-log_suffix=$(grep -oE 'kFixedName \+ u"[^"]*"' "$root/src/app/diagnostic_log.cpp" | sed -E 's/.*u"(.*)"/\1/')
-old_suffix=$(grep -oE 'path \+ u"[^"]*"' "$root/src/app/diagnostic_log.cpp" | sed -E 's/.*u"(.*)"/\1/')
-limit=$(sed -n 's/.*kRotationSize = uint64_t{\([0-9]*\)} << 20;.*/\1 MB/p' "$root/src/app/diagnostic_log.h")
+base=$(sed -n 's/^inline const WString kFixedName = u"\(.*\)";$/\1/p' "$root/src/base/fixed_names.h")
+log_suffix=$(grep -oE 'kFixedName \+ u"[^"]*"' "$root/src/base/diagnostic_log.cpp" | sed -E 's/.*u"(.*)"/\1/')
+old_suffix=$(grep -oE 'path \+ u"[^"]*"' "$root/src/base/diagnostic_log.cpp" | sed -E 's/.*u"(.*)"/\1/')
+limit=$(sed -n 's/.*kRotationSize = uint64_t{\([0-9]*\)} << 20;.*/\1 MB/p' "$root/src/base/diagnostic_log.h")
 [ -n "$base" ] && [ -n "$log_suffix" ] && [ -n "$old_suffix" ] && [ -n "$limit" ] ||
   { echo "FAIL: the log's names or size limit could not be read from the program's source" >&2; exit 1; }
 log=$base$log_suffix old=$base$log_suffix$old_suffix

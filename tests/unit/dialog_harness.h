@@ -12,8 +12,8 @@
 #include <set>
 #include <thread>
 
-#include "app/diagnostic_log.h"
-#include "app/process_values.h"
+#include "base/diagnostic_log.h"
+#include "base/process_values.h"
 #include "log_messages.h"
 #include "mainwnd/nuvex_dlg.h"
 #include "platform/fake/platform.h"

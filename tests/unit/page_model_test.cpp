@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/process_values.h"
+#include "base/process_values.h"
 #include "dialog_harness.h"
 #include "mainwnd/nuvex_dlg.h"
 #include "platform/fake/platform.h"

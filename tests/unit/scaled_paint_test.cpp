@@ -5,7 +5,7 @@
 // same pixels as a whole one.
 #include <gtest/gtest.h>
 
-#include "app/diagnostic_log.h"
+#include "base/diagnostic_log.h"
 #include "device/device_watch.h"
 #include "fake_skin.h"
 #include "log_messages.h"

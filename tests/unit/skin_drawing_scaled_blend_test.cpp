@@ -2,8 +2,8 @@
 
 #include <vector>
 
+#include "picture/scaled_blend.h"
 #include "pictures.h"
-#include "skin/scaled_blend.h"
 
 namespace {
 

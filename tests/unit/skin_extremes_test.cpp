@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "../linux/dialog_pages.h"
-#include "app/diagnostic_log.h"
+#include "base/diagnostic_log.h"
 #include "fake_skin.h"
 #include "skin/skin_entries.h"
 

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "app/diagnostic_log.h"
+#include "base/diagnostic_log.h"
 #include "device/device_watch.h"
 #include "fake_skin.h"
 #include "log_messages.h"

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "app/diagnostic_log.h"
+#include "base/diagnostic_log.h"
 #include "platform/win32/clock.h"
 #include "platform/win32/codepage.h"
 #include "platform/win32/files.h"

@@ -1,6 +1,13 @@
 // A window host for tests: nothing is shown. Calls are recorded, timers are
 // fired by the test, posted tasks wait in a queue the test drains, and the modal
 // run plays a script the test hands in.
+//
+// Implements every WindowHost call, the OS's part of each played by the test:
+// message boxes are recorded, the file dialog answers from FileDialogAnswers,
+// and a frame is painted only when the test asks (Paint), at the scale it set.
+// Lacks any input or notice of its own: the test calls the dialog's
+// WindowEvents (Events()) for clicks, keys, device notices and the rest, and
+// FakeDeviceNotices only counts registrations.
 #pragma once
 
 #include <condition_variable>

@@ -1,5 +1,19 @@
 // GTK 3 window host: one undecorated top-level window whose drawing area shows
 // the frames the core composes; GDK input is translated into core events.
+//
+// Implements every WindowHost call. Mouse presses and releases of all three
+// buttons, double presses, the wheel (smooth scrolling in steps of 120) and
+// every key with its modifiers reach the core; Return is a key like any other,
+// which the core lets press nothing.
+// Emulates: Alt+F4 becomes OnClose here, as the window manager's delete request
+// does, for a desktop that hands the keys over; the pointer capture is a seat
+// grab; the density comes from the desktop's font resolution and the window
+// scale (density.h).
+// Device notices: the udev monitor (device_notices.cpp) runs on the main loop;
+// the entry point hands its notices to the window's OnDeviceChange.
+// Lacks: OnRestoreRequest (Windows message 4000 has no sender here), and
+// OnSessionEnding: nothing tells a GTK program that the session ends, so while
+// a burner runs a logind block inhibitor (machine_hold.cpp) holds the end off.
 #pragma once
 
 #include <gtk/gtk.h>

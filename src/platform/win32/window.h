@@ -1,5 +1,16 @@
 // Win32 window host: one borderless popup window whose client area shows the
 // frames the core composes; window messages are translated into core events.
+//
+// Implements every WindowHost call. Message 4000 is OnRestoreRequest;
+// WM_DEVICECHANGE, which device_notices.cpp registers the window for, is
+// OnDeviceChange; WM_ENDSESSION is OnSessionEnding, and WM_QUERYENDSESSION is
+// refused while a machine hold holds. Keys without Alt reach the core, and
+// Return is then kept from the default handling, so it neither presses nor
+// closes; keys with Alt do not, so Alt+F4 goes to the system, whose WM_CLOSE is
+// OnClose. The mouse's left presses, double presses and releases, right presses
+// and the wheel reach the core.
+// Lacks: the middle button and right releases, and OnReaderArrived: an
+// announcement made before a reader listens is not told again.
 #pragma once
 
 #include <windows.h>

@@ -1,6 +1,7 @@
-// Picture operations shared by the skinned controls and the skin load: cropping,
-// empty off-screen pictures, source-over blending, plain copies and
-// premultiplication, all on the core Picture (32-bit BGRA, premultiplied alpha).
+// Picture operations shared by the skinned controls, the skin's drawing and load
+// and the page painter: cropping, empty off-screen pictures, source-over
+// blending, plain copies and premultiplication, all on the core Picture (32-bit
+// BGRA, premultiplied alpha).
 #pragma once
 
 #include <cstddef>  // picture.h uses size_t without including it

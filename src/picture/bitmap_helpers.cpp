@@ -1,4 +1,4 @@
-#include "controls/bitmap_helpers.h"
+#include "picture/bitmap_helpers.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "skin/scaled_blend.h"
+#include "picture/scaled_blend.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,8 +1,8 @@
-#include "app/diagnostic_log.h"
+#include "base/diagnostic_log.h"
 
 #include <cstdio>
 
-#include "app/fixed_names.h"
+#include "base/fixed_names.h"
 
 DiagnosticLog::DiagnosticLog(Clock& clock, Files& files, Codepage& codepage)
     : writer_(new Writer{clock, files, codepage, {}}) {}

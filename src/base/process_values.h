@@ -5,8 +5,8 @@
 
 #include <atomic>
 
+#include "base/update_type.h"
 #include "platform/wtext.h"
-#include "update/update_type.h"
 
 struct ProcessValues {
   WString moduleDirectory;

@@ -44,7 +44,6 @@ class ControlLayer {
   void Paint(Picture& frame, const Rect& dirty, const DeviceScale& scale = DeviceScale{});
   // The focus outline's colour (0x00BBGGRR).
   void SetFocusCueColor(uint32_t colorRef) { focusCueColor_ = colorRef; }
-  bool FocusCuesShown() const { return focusCuesShown_; }
 
   // In the order they were added: the tab order.
   const std::vector<Control*>& Controls() const { return controls_; }

@@ -8,8 +8,6 @@
 
 enum PageId : int32_t { PGMAIN = 100000, PGUPDATE = 100002, PGUPDATING = 100003, PGSUCCESS = 100004 };
 
-// The slider's wheel proposal: first value the position, second the sender's identifier.
-constexpr unsigned kSliderPositionMessage = 0x446;
 constexpr int kProgressBarId = 10001;
 
 // The platform's help command, sent for F1 and handled by the application.

@@ -194,11 +194,6 @@ void ControlLayer::SetFocus(Control* control) {
   if (focus_ == control) owner_.OnFocusChanged(control);
 }
 
-void ControlLayer::PostVScroll(int code) {
-  ControlOwner* owner = &owner_;
-  host_.Post([owner, code] { owner->OnButtonVScroll(code); });
-}
-
 void ControlLayer::PostSliderPosition(int proposed, int senderId) {
   ControlOwner* owner = &owner_;
   host_.Post([owner, proposed, senderId] { owner->OnSliderPosition(proposed, senderId); });

@@ -75,7 +75,6 @@ class ControlLayer {
   // Whether the program owns the active window.
   bool ProgramActive() const { return host_.IsActive(); }
   void SendCommand(Control& sender) { owner_.OnButtonCommand(sender); }
-  void PostVScroll(int code);
   void PostSliderPosition(int proposed, int senderId);
   void Invalidate(const Rect& rect) { host_.Invalidate(rect); }
   // The control was shown or hidden, enabled or disabled, or given another caption.

@@ -2,7 +2,6 @@
 
 #include "controls/bitmap_helpers.h"
 #include "controls/control_layer.h"
-#include "controls/control_owner.h"
 
 bool CPngListBtn::SetText(const WString& caption, int textMargin, int itemNumber) {
   if (caption == caption_ && textMargin == textMargin_ && itemNumber == itemNumber_) return false;
@@ -118,10 +117,4 @@ void CPngListBtn::OnLeftDown(Point /*at*/, bool doubleClick) {
   Invalidate();
   if (Layer() != nullptr) Layer()->SendCommand(*this);
   PushButtonPress();
-}
-
-// The scroll request is posted; the wheel then goes on to the dialog.
-bool CPngListBtn::OnMouseWheel(Point /*at*/, int delta) {
-  if (Layer() != nullptr) Layer()->PostVScroll(delta > 0 ? kScrollLineUp : kScrollLineDown);
-  return false;
 }

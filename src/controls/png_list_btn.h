@@ -1,6 +1,6 @@
 // The skinned button of the main dialog: paints background piece, state face,
 // caption and icon in one off-screen pass; sends its command the moment it is
-// pressed; ignores double presses; turns the wheel into a scroll request.
+// pressed; ignores double presses.
 #pragma once
 
 #include <utility>
@@ -30,7 +30,6 @@ class CPngListBtn : public CBitmapBtnEx {
 
   void Paint(Picture& frame, const DeviceScale& scale) override;
   void OnLeftDown(Point at, bool doubleClick) override;
-  bool OnMouseWheel(Point at, int delta) override;
 
  private:
   int itemNumber_ = -1;

@@ -190,7 +190,6 @@ void ControlLayer::SetFocus(Control* control) {
     if (control != nullptr) Invalidate(control->WindowRect());
   }
   if (previous != nullptr) previous->OnKillFocus();
-  if (control != nullptr && focus_ == control) control->OnSetFocus();
   if (focus_ == control) owner_.OnFocusChanged(control);
 }
 

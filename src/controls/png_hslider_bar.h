@@ -39,8 +39,6 @@ class CPngHSliderBar : public Control {
   int Maximum() const { return maximum_; }
   // Repaints when a bound changes, then brings the value into the range.
   void SetRange(int minimum, int maximum);
-  int ControlId() const { return controlId_; }
-  bool Hovered() const { return hover_ != 0; }
 
   void Paint(Picture& frame, const DeviceScale& scale) override;
   void OnMouseMove(Point at, bool leftDown) override;

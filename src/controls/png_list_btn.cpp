@@ -27,7 +27,6 @@ void CPngListBtn::SetIcons(const Picture& normal, const Picture& over, const Pic
   CropBitmap(normalIcon_, normal, size);
   CropBitmap(overIcon_, over, size);
   CropBitmap(downIcon_, down, size);
-  iconGap_ = 0;
   iconRect_ = size;
   scaled_.Clear();
   Invalidate();

@@ -40,7 +40,6 @@ class CPngListBtn : public CBitmapBtnEx {
   Picture normalIcon2x_;
   Picture overIcon2x_;
   Picture downIcon2x_;
-  int iconGap_ = 0;
   // The button has an icon exactly when left > -1.
   Rect iconRect_{-1, 0, 0, 0};
   CaptionText captionText_;

@@ -13,7 +13,6 @@ namespace {
 class NullOwner : public ControlOwner {
  public:
   void OnButtonCommand(Control&) override {}
-  void OnButtonVScroll(int) override {}
   void OnSliderPosition(int, int) override {}
 };
 

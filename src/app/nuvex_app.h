@@ -24,9 +24,6 @@ class CNuvexApp {
   // The help command: Help/Help.pdf below ModuleDirectory, quiet when missing.
   void OnHelp();
 
-  ProcessValues& Values() { return values_; }
-  DiagnosticLog& Log() { return log_; }
-
  private:
   Platform& platform_;
   ProcessValues values_;

@@ -11,9 +11,6 @@
 struct ProcessValues {
   WString moduleDirectory;
   WString skinFontName;
-  WString burnerProgram;
-  WString burnerArguments;
-  WString burnerOutput;
   std::atomic<int> burnerRunning{1};
   WString deviceVersion = u"v0.0.0";
   WString fileVersion = u"v0.0.0";

@@ -49,7 +49,6 @@ class Control {
   virtual bool OnMouseWheel(Point /*at*/, int /*delta*/) { return false; }
   virtual void OnSpaceDown() {}
   virtual void OnSpaceUp() {}
-  virtual void OnSetFocus() {}
   virtual void OnKillFocus() {}
   // The control no longer holds the pointer capture (released or taken away).
   virtual void OnCaptureChanged() {}

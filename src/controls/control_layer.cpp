@@ -190,13 +190,7 @@ void ControlLayer::SetFocus(Control* control) {
     if (control != nullptr) Invalidate(control->WindowRect());
   }
   if (previous != nullptr) previous->OnKillFocus();
-  if (control != nullptr && focus_ == control) control->OnSetFocus();
   if (focus_ == control) owner_.OnFocusChanged(control);
-}
-
-void ControlLayer::PostVScroll(int code) {
-  ControlOwner* owner = &owner_;
-  host_.Post([owner, code] { owner->OnButtonVScroll(code); });
 }
 
 void ControlLayer::PostSliderPosition(int proposed, int senderId) {

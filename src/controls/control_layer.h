@@ -44,7 +44,6 @@ class ControlLayer {
   void Paint(Picture& frame, const Rect& dirty, const DeviceScale& scale = DeviceScale{});
   // The focus outline's colour (0x00BBGGRR).
   void SetFocusCueColor(uint32_t colorRef) { focusCueColor_ = colorRef; }
-  bool FocusCuesShown() const { return focusCuesShown_; }
 
   // In the order they were added: the tab order.
   const std::vector<Control*>& Controls() const { return controls_; }
@@ -76,7 +75,6 @@ class ControlLayer {
   // Whether the program owns the active window.
   bool ProgramActive() const { return host_.IsActive(); }
   void SendCommand(Control& sender) { owner_.OnButtonCommand(sender); }
-  void PostVScroll(int code);
   void PostSliderPosition(int proposed, int senderId);
   void Invalidate(const Rect& rect) { host_.Invalidate(rect); }
   // The control was shown or hidden, enabled or disabled, or given another caption.

@@ -1,6 +1,6 @@
 // What the controls tell the window that owns them. The ControlLayer delivers
-// commands and changes synchronously and the two posted messages through
-// WindowHost::Post, so those run after the event that caused them has returned.
+// commands and changes synchronously and the slider's proposal through
+// WindowHost::Post, so that runs after the event that caused it has returned.
 #pragma once
 
 class Control;
@@ -11,8 +11,6 @@ class ControlOwner {
   // A button's click (command code 0, control id 0); `sender` identifies the
   // button. Handled before the press goes on.
   virtual void OnButtonCommand(Control& sender) = 0;
-  // A button's vertical scroll request from the wheel: kScrollLineUp or kScrollLineDown.
-  virtual void OnButtonVScroll(int code) = 0;
   // The slider's proposed value from the wheel and its control id.
   virtual void OnSliderPosition(int proposed, int senderId) = 0;
   // For assistive technology: the keyboard focus moved (null: to no control),
@@ -20,6 +18,3 @@ class ControlOwner {
   virtual void OnFocusChanged(Control* /*focus*/) {}
   virtual void OnControlChanged(Control& /*control*/) {}
 };
-
-constexpr int kScrollLineUp = 0;
-constexpr int kScrollLineDown = 1;

@@ -43,15 +43,13 @@ void CopyWhole(Picture& destination, const Picture* source) {
 
 }  // namespace
 
-void CPngHSliderBar::SetThumbPictures(const Picture* normal, const Picture* over, const Picture* down,
-                                      const Picture* disable, bool top) {
+void CPngHSliderBar::SetThumbPictures(const Picture* normal, const Picture* over, const Picture* /*down*/,
+                                      const Picture* disable, bool /*top*/) {
   CopyWhole(thumbNormal_, normal);
   CopyWhole(thumbOver_, over);
-  CopyWhole(thumbDown_, down);
   CopyWhole(thumbDisable_, disable);
   thumbWidth_ = thumbNormal_.Width();
   thumbHeight_ = thumbNormal_.Height();
-  top_ = top;
   scaled_.Clear();
   Invalidate();
 }
@@ -108,7 +106,7 @@ void CPngHSliderBar::Paint(Picture& frame, const DeviceScale& scale) {
     AlphaBlend(buffer, Point{0, 0}, scaled_.Get(filledTrack_, filledTrack2x_, scale, dw, dh), Rect{0, 0, filled, dh});
   }
   const int tx = SliderOffset(layout_.Width() - thumbWidth_, value_, minimum_, maximum_);
-  // The thumb sits on the top edge; the slider is always made with the top flag.
+  // The thumb sits on the top edge.
   const int ty = 0;
   const Picture* thumb = &thumbNormal_;
   const Picture* thumb2x = &thumbNormal2x_;

@@ -6,7 +6,6 @@
 #include "controls/background_piece.h"
 #include "controls/control.h"
 #include "controls/scaled_copies.h"
-#include "controls/tip_dlg.h"
 #include "platform/picture.h"
 
 constexpr int kSliderControlId = 10001;
@@ -19,8 +18,10 @@ class CPngHSliderBar : public Control {
   void SetTrackPictures(const Picture& track, const Picture& filled, const Picture& disabled);
   // A null picture leaves that thumb as it was; a given one is copied whole
   // (an empty one empties the thumb). The thumb's size is the normal thumb's.
-  void SetThumbPictures(const Picture* normal, const Picture* over, const Picture* down, const Picture* disable,
-                        bool top);
+  // The pressed thumb and the top flag come with the skin but change nothing:
+  // a press shows no thumb of its own, and the thumb always sits on the top edge.
+  void SetThumbPictures(const Picture* normal, const Picture* over, const Picture* /*down*/, const Picture* disable,
+                        bool /*top*/);
   // The twins drawn at twice the density of the track pictures (cropped to twice
   // the slider's size) and of the thumbs a paint shows; frames that want such
   // pictures draw them instead.
@@ -38,9 +39,6 @@ class CPngHSliderBar : public Control {
   int Maximum() const { return maximum_; }
   // Repaints when a bound changes, then brings the value into the range.
   void SetRange(int minimum, int maximum);
-  int ControlId() const { return controlId_; }
-  bool Hovered() const { return hover_ != 0; }
-  const CTipDlg& TipWindow() const { return tip_; }
 
   void Paint(Picture& frame, const DeviceScale& scale) override;
   void OnMouseMove(Point at, bool leftDown) override;
@@ -55,10 +53,8 @@ class CPngHSliderBar : public Control {
   Picture track_;
   Picture filledTrack_;
   Picture disabledTrack_;
-  bool top_ = true;
   Picture thumbNormal_;
   Picture thumbOver_;
-  Picture thumbDown_;
   Picture thumbDisable_;
   Picture track2x_;
   Picture filledTrack2x_;
@@ -74,7 +70,6 @@ class CPngHSliderBar : public Control {
   int minimum_ = 0;
   int maximum_ = 10;
   int hover_ = 0;
-  CTipDlg tip_;
   BackgroundPiece background_;
   // The pictures at the frame's density; cleared whenever one of them changes.
   ScaledCopies scaled_;

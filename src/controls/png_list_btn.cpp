@@ -1,7 +1,6 @@
 #include "controls/png_list_btn.h"
 
 #include "controls/control_layer.h"
-#include "controls/control_owner.h"
 #include "picture/bitmap_helpers.h"
 
 bool CPngListBtn::SetText(const WString& caption, int textMargin, int itemNumber) {
@@ -28,7 +27,6 @@ void CPngListBtn::SetIcons(const Picture& normal, const Picture& over, const Pic
   CropBitmap(normalIcon_, normal, size);
   CropBitmap(overIcon_, over, size);
   CropBitmap(downIcon_, down, size);
-  iconGap_ = 0;
   iconRect_ = size;
   scaled_.Clear();
   Invalidate();
@@ -118,10 +116,4 @@ void CPngListBtn::OnLeftDown(Point /*at*/, bool doubleClick) {
   Invalidate();
   if (Layer() != nullptr) Layer()->SendCommand(*this);
   PushButtonPress();
-}
-
-// The scroll request is posted; the wheel then goes on to the dialog.
-bool CPngListBtn::OnMouseWheel(Point /*at*/, int delta) {
-  if (Layer() != nullptr) Layer()->PostVScroll(delta > 0 ? kScrollLineUp : kScrollLineDown);
-  return false;
 }

@@ -1,6 +1,6 @@
 // The skinned button of the main dialog: paints background piece, state face,
 // caption and icon in one off-screen pass; sends its command the moment it is
-// pressed; ignores double presses; turns the wheel into a scroll request.
+// pressed; ignores double presses.
 #pragma once
 
 #include <utility>
@@ -30,7 +30,6 @@ class CPngListBtn : public CBitmapBtnEx {
 
   void Paint(Picture& frame, const DeviceScale& scale) override;
   void OnLeftDown(Point at, bool doubleClick) override;
-  bool OnMouseWheel(Point at, int delta) override;
 
  private:
   int itemNumber_ = -1;
@@ -41,7 +40,6 @@ class CPngListBtn : public CBitmapBtnEx {
   Picture normalIcon2x_;
   Picture overIcon2x_;
   Picture downIcon2x_;
-  int iconGap_ = 0;
   // The button has an icon exactly when left > -1.
   Rect iconRect_{-1, 0, 0, 0};
   CaptionText captionText_;

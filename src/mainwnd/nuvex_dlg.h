@@ -119,8 +119,6 @@ class CNuvexDlg : public WindowEvents, private ControlOwner, private UpdateView,
  private:
   // ControlOwner
   void OnButtonCommand(Control& sender) override { OnCommand(0, &sender); }
-  // Nothing scrolls in this dialog.
-  void OnButtonVScroll(int) override {}
   void OnSliderPosition(int proposed, int senderId) override { OnSliderPositionMessage(proposed, senderId); }
   void OnFocusChanged(Control* focus) override;
   void OnControlChanged(Control&) override { PageContentChanged(); }

@@ -24,8 +24,9 @@ inline const WString kBurnerProgram = u"burnPy";
 BurnerIds ChooseBurnerIds(UpdateType kind, const std::function<bool(int pid, int vid)>& probe);
 
 struct BurnerCommand {
-  WString program;    // burnerProgram: "burnPy"
-  WString arguments;  // burnerArguments: " -V 0x%0.4x -P 0x%0.4x \"%s\"", lowercase hex, at least four digits
+  // What the log shows: the program's name and the arguments as one text.
+  WString program;    // "burnPy"
+  WString arguments;  // " -V 0x%0.4x -P 0x%0.4x \"%s\"", lowercase hex, at least four digits
   // program = moduleDirectory + "burnPy" (moduleDirectory ends in the separator);
   // commandLine = the quoted program, one blank, then `arguments`;
   // arguments = {"-V", vid, "-P", pid, chosenFile}: the file is one argument,

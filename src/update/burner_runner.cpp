@@ -33,7 +33,7 @@ namespace {
 struct WorkerRun {
   uint64_t tag;
   ProcessLaunch launch;
-  WString logPrefix;  // burnerProgram + burnerArguments as they were at the start
+  WString logPrefix;  // the command's program and arguments
   WString holdReason;
 };
 
@@ -76,8 +76,6 @@ BurnerRunner::~BurnerRunner() {
 void BurnerRunner::Start(UpdateType kind, const WString& chosenFile, const Probe& probe) {
   values_.burnerRunning.store(1, std::memory_order_release);
   BurnerCommand command = MakeBurnerCommand(moduleDirectory_, ChooseBurnerIds(kind, probe), chosenFile);
-  values_.burnerProgram = command.program;
-  values_.burnerArguments = command.arguments;
   WorkerRun run{0, std::move(command.launch), command.program + command.arguments, HoldReason(kind)};
   {
     std::lock_guard<std::mutex> lock(shared_->mutex);
@@ -86,14 +84,12 @@ void BurnerRunner::Start(UpdateType kind, const WString& chosenFile, const Probe
     ++shared_->runningWorkers;
   }
   std::thread([shared = shared_, run = std::move(run)] { RunBurnerWorker(shared, run); }).detach();
-  markerSet_ = true;
 }
 
 void BurnerRunner::ClearWorkerMarker() {
   std::lock_guard<std::mutex> lock(shared_->mutex);
   ++shared_->currentTag;
   shared_->result = BurnerResult();
-  markerSet_ = false;
 }
 
 BurnerResult BurnerRunner::Result() const {
@@ -129,8 +125,6 @@ void RunBurnerWorker(const std::shared_ptr<BurnerRunShared>& shared, const Worke
   if (shared->runnerGone) return;
   const WString output = end ? shared->codepage.FromAnsi(stream.KeptText()) : WString();
   const bool current = shared->currentTag == run.tag;
-  // A burner that could not be started leaves burnerOutput as it was.
-  if (current && end) shared->values.burnerOutput = output;
   shared->log.Write(run.logPrefix + u"->>>> " + output);
   if (!current) return;
   shared->result = end ? BurnerResult{BurnerRunState::kEnded, *end, stream.HasErrorWord()}

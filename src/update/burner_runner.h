@@ -1,19 +1,19 @@
-// Runs the burner on a worker thread, one worker per run, and hands its
-// error-stream text and how it ended to the update supervision through
-// ProcessValues and Result(). Each worker holds the machine up (no sleep, no
-// shutdown) from just before its burner starts until the burner has ended,
-// whatever becomes of the update or the window meanwhile.
+// Runs the burner on a worker thread, one worker per run, and hands how it
+// ended to the update supervision through ProcessValues::burnerRunning and
+// Result(); its error-stream text goes into the log line of its run. Each worker
+// holds the machine up (no sleep, no shutdown) from just before its burner
+// starts until the burner has ended, whatever becomes of the update or the
+// window meanwhile.
 //
 // Threads. Start, ClearWorkerMarker, Result, BurnersRunning and Kill run on the
 // UI thread; the worker runs the burner, taking its error stream in as it
-// arrives, and then, in one section under the runner's mutex, publishes
-// burnerOutput and the result, writes its log line and clears burnerRunning
-// (release). The UI thread reads burnerRunning with acquire and burnerOutput
-// only after it has seen 0. ClearWorkerMarker takes the same mutex to move the
-// run tag on, so once it has returned a stale worker can no longer write into
+// arrives, and then, in one section under the runner's mutex, publishes the
+// result, writes its log line and clears burnerRunning (release). The UI thread
+// reads burnerRunning with acquire and the result only after it has seen 0.
+// ClearWorkerMarker takes the same mutex to move the run tag on, so once it has
+// returned a stale worker can no longer publish a result or write into
 // ProcessValues; it still writes its log line. The UI thread may write
-// burnerOutput freely after ClearWorkerMarker, or after it has seen
-// burnerRunning at 0.
+// burnerRunning freely after ClearWorkerMarker, or after it has seen it at 0.
 //
 // Lifetime. Workers are never waited for. The mutex, the run tag and the
 // published result live in a shared block the worker keeps alive; the
@@ -48,15 +48,14 @@ class BurnerRunner {
   BurnerRunner(const BurnerRunner&) = delete;
   BurnerRunner& operator=(const BurnerRunner&) = delete;
 
-  // Sets burnerRunning, burnerProgram and burnerArguments and starts a worker for
-  // the file. The marker must be clear: every run's outcome is taken, or the
-  // update failed, before the next one starts.
+  // Sets burnerRunning and starts a worker for the file. The marker must be
+  // clear: every run's outcome is taken, or the update failed, before the next
+  // one starts.
   void Start(UpdateType kind, const WString& chosenFile, const Probe& probe);
 
   // Clears the marker without waiting; a running worker becomes stale and
   // publishes nothing more. Also forgets the published result.
   void ClearWorkerMarker();
-  bool WorkerMarkerSet() const { return markerSet_; }
 
   // The current run's result; read it after burnerRunning has been seen at 0.
   BurnerResult Result() const;
@@ -76,5 +75,4 @@ class BurnerRunner {
   ProcessValues& values_;
   WString moduleDirectory_;
   std::shared_ptr<BurnerRunShared> shared_;
-  bool markerSet_ = false;
 };

@@ -120,7 +120,6 @@ void UpdateSupervision::FinishUpdateTick(unsigned timerId) {
       }
       platform_.shell.DebugOutput(u"PASS!");
       ++updateProgress_;
-      values_.burnerOutput.clear();
       burner_.ClearWorkerMarker();
     }
   }
@@ -223,7 +222,6 @@ void UpdateSupervision::FailUpdate(const UpdateFailure& failure) {
   burner_.ClearWorkerMarker();
   updating_ = false;
   values_.currentUpdateType = NODEVICE;
-  values_.burnerOutput.clear();
   view_.ShowFailure(FailureMessage(failure, log_.FilePath()));
 }
 

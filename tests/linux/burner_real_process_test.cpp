@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "burner_verdict_cases.h"
+#include "logged_burner_output.h"
 #include "platform/fake/platform.h"
 #include "platform/linux/codepage.h"
 #include "platform/linux/files.h"
@@ -49,6 +50,8 @@ class RealBurner : public ::testing::Test {
     ASSERT_EQ(values_.burnerRunning.load(), 0);
   }
 
+  std::string LoggedOutput() { return LoggedBurnerOutput(fake_.files, log_.FilePath()); }
+
   std::string Arguments() {
     std::ifstream args(folder_ + "burnPy.args");
     std::stringstream content;
@@ -67,7 +70,8 @@ class RealBurner : public ::testing::Test {
   LinuxProcessRunner processes_{folder_ + "burner.lock"};
   LinuxCodepage codepage_;
   ProcessValues values_;
-  DiagnosticLog log_{fake_.clock, fake_.files, fake_.codepage};
+  // The log writes with the system's code page, as the program's does.
+  DiagnosticLog log_{fake_.clock, fake_.files, codepage_};
 };
 
 TEST_F(RealBurner, FirmwarePathWithBlanksArrivesAsOneArgumentWithTheChosenIds) {
@@ -76,11 +80,11 @@ TEST_F(RealBurner, FirmwarePathWithBlanksArrivesAsOneArgumentWithTheChosenIds) {
   RunToEnd(runner, DevDongle, u"/home/owner/My Firmware/HT40Q_6201_V1.0.5_x.ef",
            [](int pid, int vid) { return pid == 0x0100 && vid == 0x2B94; });
   EXPECT_EQ(Arguments(), "-V\n0x2b94\n-P\n0x0100\n/home/owner/My Firmware/HT40Q_6201_V1.0.5_x.ef\n\n");
-  EXPECT_EQ(values_.burnerOutput, u"Burning\r\nDone\r\n");
+  EXPECT_EQ(LoggedOutput(), "Burning\r\nDone\r\n");
   EXPECT_EQ(runner.Result().state, BurnerRunState::kEnded);
 }
 
-TEST_F(RealBurner, EmptyAndKeptTextsArePublished) {
+TEST_F(RealBurner, EmptyAndKeptTextsAreLogged) {
   const struct {
     const char* script;
     size_t size;
@@ -92,9 +96,10 @@ TEST_F(RealBurner, EmptyAndKeptTextsArePublished) {
     Script(c.script);
     BurnerRunner runner(processes_, fake_.machineHold, codepage_, log_, values_, Utf8ToUtf16(folder_));
     RunToEnd(runner, DevHeadset, u"/fw/HT40Q_6202_V2_x.ff");
-    EXPECT_EQ(values_.burnerOutput.size(), c.size);
+    const std::string output = LoggedOutput();
+    EXPECT_EQ(output.size(), c.size);
     if (c.size > 0) {
-      EXPECT_EQ(values_.burnerOutput.substr(c.size - 16), u"0123456789abcdef");
+      EXPECT_EQ(output.substr(c.size - 16), "0123456789abcdef");
     }
   }
 }
@@ -150,8 +155,9 @@ TEST_F(RealBurner, EndlessOutputIsBounded) {
   BurnerRunner runner(processes_, fake_.machineHold, codepage_, log_, values_, Utf8ToUtf16(folder_));
   RunToEnd(runner, DevDongle, u"/fw/HT40Q_6201_V1_x.ef");
   EXPECT_FALSE(JudgeBurner(runner.Result()).has_value());
-  EXPECT_LE(values_.burnerOutput.size(), BurnerErrorStream::kKeptHead + BurnerErrorStream::kKeptTail + 64);
-  EXPECT_NE(values_.burnerOutput.find(u"[... "), WString::npos);
+  const std::string output = LoggedOutput();
+  EXPECT_LE(output.size(), BurnerErrorStream::kKeptHead + BurnerErrorStream::kKeptTail + 64);
+  EXPECT_NE(output.find("[... "), std::string::npos);
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   EXPECT_LT(usage.ru_maxrss, 100 * 1024) << "peak resident set in KiB";
@@ -169,7 +175,7 @@ TEST_F(RealBurner, KillEndsARunningBurner) {
   }
   WaitPublished();
   EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(30));
-  EXPECT_EQ(values_.burnerOutput, u"");
+  EXPECT_EQ(LoggedOutput(), "");
   EXPECT_EQ(JudgeBurner(runner.Result())->cause, FailureCause::kBurnerEndedAbnormally);
 }
 
@@ -193,7 +199,7 @@ TEST_F(RealBurner, FolderNamesThatAreNotUtf8ArriveByteForByte) {
   std::stringstream content;
   content << args.rdbuf();
   EXPECT_EQ(content.str(), "-V\n0x3a61\n-P\n0x000e\n" + module + "HT40Q_6201_V1_x.ef\n\n");
-  EXPECT_NE(codepage_.ToAnsi(values_.burnerArguments).find(module + "HT40Q_6201_V1_x.ef"), std::string::npos);
+  EXPECT_NE(fake_.files.Content(log_.FilePath()).find("\"" + module + "HT40Q_6201_V1_x.ef\"->>>> "), std::string::npos);
 }
 
 // Started by a parent that ignores SIGCHLD, the program would have its burner

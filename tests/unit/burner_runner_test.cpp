@@ -132,44 +132,40 @@ class BurnerRunnerTest : public ::testing::Test {
 struct OutputCase {
   const char* label;
   std::string written;
-  WString published;
   std::string logTail;  // after "->>>> "
 };
 
-TEST_F(BurnerRunnerTest, PublishesTheOutputThenLogsOneLineThenClearsTheFlag) {
+TEST_F(BurnerRunnerTest, LogsTheOutputInOneLineThenClearsTheFlag) {
   const std::string longText = std::string(5000, 'a') + "middle" + std::string(5000, 'z');
   const std::string hugeText = std::string(BurnerErrorStream::kKeptHead, 'h') + std::string(1000, 'm') +
                                std::string(BurnerErrorStream::kKeptTail, 't');
   const std::string keptHugeText = std::string(BurnerErrorStream::kKeptHead, 'h') + "[... 1000 bytes left out ...]" +
                                    std::string(BurnerErrorStream::kKeptTail, 't');
   const OutputCase cases[] = {
-      {"plain", "Burn finished", u"Burn finished", "Burn finished"},
-      {"error words kept", "AssertionError: Could not find device", u"AssertionError: Could not find device",
-       "AssertionError: Could not find device"},
-      {"nothing written", "", u"", ""},
+      {"plain", "Burn finished", "Burn finished"},
+      {"error words kept", "AssertionError: Could not find device", "AssertionError: Could not find device"},
+      {"nothing written", "", ""},
       // A zero byte ends nothing: the text after it is kept, and the byte is shown.
-      {"zero byte inside", std::string("done\0Error", 10), u"done\\0Error", "done\\0Error"},
-      {"zero byte first", std::string("\0Error", 6), u"\\0Error", "\\0Error"},
-      {"ANSI code page", "caf\xe9", u"caf\u00e9", "caf\xe9"},
-      {"longer than one read", longText, AsciiToWide(longText), longText},
-      {"more than is kept", hugeText, AsciiToWide(keptHugeText), keptHugeText},
+      {"zero byte inside", std::string("done\0Error", 10), "done\\0Error"},
+      {"zero byte first", std::string("\0Error", 6), "\\0Error"},
+      {"ANSI code page", "caf\xe9", "caf\xe9"},
+      {"longer than one read", longText, longText},
+      {"more than is kept", hugeText, keptHugeText},
   };
   int exits = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
     burner.Script(kDongleFile, c.written, true);
-    values.burnerOutput = u"earlier run";
     runner->Start(DevDongle, kDongleFile, NeverAttached);
 
     ASSERT_TRUE(burner.WaitForArrivals(exits + 1));
     EXPECT_EQ(values.burnerRunning.load(std::memory_order_acquire), 1);
-    EXPECT_EQ(values.burnerProgram, u"burnPy");
-    EXPECT_EQ(values.burnerArguments, u" -V 0x3a61 -P 0x000e \"C:\\My Firmware\\HT40Q_6201_V1_x.ef\"");
+    EXPECT_EQ(fake.processes.Launches().back().commandLine,
+              u"\"C:\\Program Files\\Updater\\burnPy\"  -V 0x3a61 -P 0x000e \"C:\\My Firmware\\HT40Q_6201_V1_x.ef\"");
     EXPECT_EQ(runner->Result().state, BurnerRunState::kNone);
 
     FinishRun(kDongleFile, exits++);
     ASSERT_EQ(values.burnerRunning.load(std::memory_order_acquire), 0);
-    EXPECT_EQ(values.burnerOutput, c.published);
     EXPECT_EQ(runner->Result().state, BurnerRunState::kEnded);
     EXPECT_EQ(LogMessages().back(),
               "burnPy -V 0x3a61 -P 0x000e \"C:\\My Firmware\\HT40Q_6201_V1_x.ef\"->>>> " + c.logTail);
@@ -193,9 +189,8 @@ TEST_F(BurnerRunnerTest, LaunchesTheBurnerBesideTheExecutableWithTheChosenIds) {
             std::vector<std::string>{"burnPy -V 0x2b94 -P 0x0101 \"C:\\fw\\HT40Q_6202_V2.1_x.ff\"->>>> ok"});
 }
 
-TEST_F(BurnerRunnerTest, BurnerThatCannotBeStartedFailsTheRunAndKeepsTheOutput) {
+TEST_F(BurnerRunnerTest, BurnerThatCannotBeStartedFailsTheRunAndLogsNoOutput) {
   burner.Script(kDongleFile, std::nullopt);
-  values.burnerOutput = u"earlier run";
   runner->Start(DevDongle, kDongleFile, AlwaysAttached);
   ASSERT_TRUE(burner.WaitForExits(1));
 
@@ -204,12 +199,11 @@ TEST_F(BurnerRunnerTest, BurnerThatCannotBeStartedFailsTheRunAndKeepsTheOutput) 
   EXPECT_EQ(result.state, BurnerRunState::kNotStarted);
   ASSERT_TRUE(JudgeBurner(result).has_value());
   EXPECT_EQ(JudgeBurner(result)->cause, FailureCause::kBurnerNotStarted);
-  EXPECT_EQ(values.burnerOutput, u"earlier run");
   EXPECT_EQ(LogMessages(),
             std::vector<std::string>{"burnPy -V 0x2b94 -P 0x0100 \"C:\\My Firmware\\HT40Q_6201_V1_x.ef\"->>>> "});
 }
 
-TEST_F(BurnerRunnerTest, BurnerThatDiesFailsTheRunAndPublishesWhatItWrote) {
+TEST_F(BurnerRunnerTest, BurnerThatDiesFailsTheRunAndLogsWhatItWrote) {
   burner.Script(kDongleFile, "Burning 40%", false, ProcessEnd{true, 9});
   runner->Start(DevDongle, kDongleFile, AlwaysAttached);
   ASSERT_TRUE(burner.WaitForExits(1));
@@ -220,7 +214,8 @@ TEST_F(BurnerRunnerTest, BurnerThatDiesFailsTheRunAndPublishesWhatItWrote) {
   EXPECT_TRUE(result.end.abnormal);
   ASSERT_TRUE(JudgeBurner(result).has_value());
   EXPECT_EQ(JudgeBurner(result)->cause, FailureCause::kBurnerEndedAbnormally);
-  EXPECT_EQ(values.burnerOutput, u"Burning 40%");
+  EXPECT_EQ(LogMessages(), std::vector<std::string>{
+                               "burnPy -V 0x2b94 -P 0x0100 \"C:\\My Firmware\\HT40Q_6201_V1_x.ef\"->>>> Burning 40%"});
 }
 
 // A burner left running by a failed update still counts: no second one may start meanwhile.
@@ -265,7 +260,6 @@ TEST_F(BurnerRunnerTest, StaleWorkerLogsButPublishesNothingIntoTheNextRun) {
 
     // The update fails: the marker is cleared, the values reset, a new update starts.
     runner->ClearWorkerMarker();
-    values.burnerOutput = u"";
     values.burnerRunning.store(0);
     burner.Script(kHeadsetFile, "fresh", true);
     runner->Start(DevHeadset, kHeadsetFile, AlwaysAttached);
@@ -273,14 +267,12 @@ TEST_F(BurnerRunnerTest, StaleWorkerLogsButPublishesNothingIntoTheNextRun) {
 
     FinishRun(kDongleFile, exits++);
     EXPECT_EQ(values.burnerRunning.load(std::memory_order_acquire), 1);
-    EXPECT_EQ(values.burnerOutput, u"");
     EXPECT_EQ(runner->Result().state, BurnerRunState::kNone);
     EXPECT_EQ(LogMessages().back(),
               "burnPy -V 0x2b94 -P 0x0100 \"C:\\My Firmware\\HT40Q_6201_V1_x.ef\"->>>> " + c.staleLogTail);
 
     FinishRun(kHeadsetFile, exits++);
     EXPECT_EQ(values.burnerRunning.load(std::memory_order_acquire), 0);
-    EXPECT_EQ(values.burnerOutput, u"fresh");
     EXPECT_EQ(runner->Result().state, BurnerRunState::kEnded);
     EXPECT_EQ(LogMessages().back(), "burnPy -V 0x2b94 -P 0x0101 \"C:\\fw\\HT40Q_6202_V2.1_x.ff\"->>>> fresh");
     runner->ClearWorkerMarker();
@@ -293,27 +285,25 @@ TEST_F(BurnerRunnerTest, ClearedMarkerLetsTheNextStartRunAFreshWorker) {
   runner->Start(DevDongle, kDongleFile, AlwaysAttached);
   ASSERT_TRUE(burner.WaitForExits(1));
   runner->ClearWorkerMarker();
-  EXPECT_FALSE(runner->WorkerMarkerSet());
   EXPECT_EQ(runner->Result().state, BurnerRunState::kNone);
 
   burner.Script(kDongleFile, "two");
   runner->Start(DevDongle, kDongleFile, AlwaysAttached);
   ASSERT_TRUE(burner.WaitForExits(2));
   EXPECT_EQ(values.burnerRunning.load(std::memory_order_acquire), 0);
-  EXPECT_EQ(values.burnerOutput, u"two");
+  EXPECT_EQ(runner->Result().state, BurnerRunState::kEnded);
+  EXPECT_EQ(LogMessages().back(), "burnPy -V 0x2b94 -P 0x0100 \"C:\\My Firmware\\HT40Q_6201_V1_x.ef\"->>>> two");
   EXPECT_EQ(fake.processes.Launches().size(), 2u);
 }
 
 TEST_F(BurnerRunnerTest, WorkerEndingAfterTheRunnerIsGoneTouchesNothing) {
   burner.Script(kDongleFile, "late", true);
-  values.burnerOutput = u"kept";
   runner->Start(DevDongle, kDongleFile, AlwaysAttached);
   ASSERT_TRUE(burner.WaitForArrivals(1));
   runner.reset();
 
   FinishRun(kDongleFile, 0);
   EXPECT_EQ(values.burnerRunning.load(), 1);
-  EXPECT_EQ(values.burnerOutput, u"kept");
   EXPECT_FALSE(fake.files.Exists(kLogPath));
 }
 

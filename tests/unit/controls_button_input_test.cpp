@@ -234,17 +234,17 @@ TEST(CPngListBtnKeys, KeysWithoutAFocusedButtonGoToTheDialog) {
   EXPECT_EQ(f.owner.commands, std::vector<const Control*>{&f.button});
 }
 
-TEST(CPngListBtnWheel, PostsLineUpForAwayAndLineDownOtherwise) {
-  const struct {
-    int delta;
-    int code;
-  } cases[] = {{120, kScrollLineUp}, {1, kScrollLineUp}, {-120, kScrollLineDown}, {0, kScrollLineDown}};
-  for (const auto& c : cases) {
+// Nothing on the buttons' page scrolls: the wheel over a button is passed on to
+// the dialog and changes nothing, whichever way it turns.
+TEST(CPngListBtnWheel, TheWheelOverAButtonChangesNothing) {
+  for (const int delta : {120, 1, -120, 0}) {
     InputFixture f;
-    EXPECT_FALSE(f.layer.OnMouseWheel(kOn, c.delta)) << c.delta;  // passed on to the dialog as well
-    EXPECT_TRUE(f.owner.vscrolls.empty()) << c.delta;             // posted, not sent
-    EXPECT_EQ(f.host.DrainPosted(), 1) << c.delta;
-    EXPECT_EQ(f.owner.vscrolls, std::vector<int>{c.code}) << c.delta;
+    f.host.Invalidated().clear();
+    EXPECT_FALSE(f.layer.OnMouseWheel(kOn, delta)) << delta;
+    EXPECT_EQ(f.host.PostedTotal(), 0) << delta;
+    EXPECT_TRUE(f.host.Invalidated().empty()) << delta;
+    EXPECT_EQ(f.Shown(f.button), Look::kNormal) << delta;
+    EXPECT_TRUE(f.owner.commands.empty()) << delta;
   }
 }
 

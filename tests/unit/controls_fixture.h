@@ -44,13 +44,11 @@ class RecordingOwner : public ControlOwner {
     commands.push_back(&sender);
     if (whileCommand) whileCommand(sender);
   }
-  void OnButtonVScroll(int code) override { vscrolls.push_back(code); }
   void OnSliderPosition(int proposed, int senderId) override { positions.emplace_back(proposed, senderId); }
   void OnFocusChanged(Control* focus) override { focusChanges.push_back(focus); }
   void OnControlChanged(Control& control) override { changed.push_back(&control); }
 
   std::vector<const Control*> commands;
-  std::vector<int> vscrolls;
   std::vector<std::pair<int, int>> positions;
   std::vector<const Control*> focusChanges;
   std::vector<const Control*> changed;

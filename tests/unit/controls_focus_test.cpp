@@ -134,6 +134,12 @@ void ExpectOutline(const Picture& frame, const Rect& rect, Pixel colour, Pixel f
   EXPECT_EQ(At(frame, right - kFocusCueWidth, bottom - kFocusCueWidth), face) << what;
 }
 
+// Whether the frame shows the default outline on the control at `rect`: its
+// band is white, which none of the faces is.
+bool ShowsOutline(const Picture& frame, const Rect& rect) {
+  return At(frame, rect.left + kFocusCueInset, rect.top + kFocusCueInset) == kWhite;
+}
+
 // At other densities the band keeps its logical place and width: 3 device pixels
 // at 1.5, 4 at 2, each edge on the device image of its logical edge.
 TEST(FocusCue, TheBandIsScaledWithTheDensity) {
@@ -176,12 +182,11 @@ TEST(ControlLayerFocus, TheOutlineShowsOnlyOnceTheKeyboardHasBeenUsed) {
   const Picture clicked = f.PaintAll();
   EXPECT_EQ(clicked.Width(), unfocused.Width());
   EXPECT_TRUE(std::equal(clicked.Data(), clicked.Data() + clicked.Stride() * clicked.Height(), unfocused.Data()));
-  EXPECT_FALSE(f.layer.FocusCuesShown());
+  EXPECT_FALSE(ShowsOutline(clicked, kRects[0]));
 
   // Tab shows the outline on the control it reaches, and from then on on every focused control.
   f.host.Invalidated().clear();
   f.Tab();
-  EXPECT_TRUE(f.layer.FocusCuesShown());
   ExpectOutline(f.PaintAll(), kRects[1], kWhite, kRed, "after Tab");
   EXPECT_EQ(f.host.Invalidated().front(), kRects[0]) << "the outline leaves the control it was on";
   f.layer.SetFocus(&f.buttons[3]);
@@ -202,14 +207,14 @@ TEST(ControlLayerFocus, SpaceShowsTheOutlineAndOtherKeysDoNot) {
     FocusFixture f;
     f.layer.SetFocus(&f.buttons[0]);
     f.Key(key, KeyAction::kDown);
-    EXPECT_FALSE(f.layer.FocusCuesShown()) << static_cast<int>(key);
+    EXPECT_FALSE(ShowsOutline(f.PaintAll(), kRects[0])) << static_cast<int>(key);
   }
   FocusFixture f;
   f.layer.SetFocus(&f.buttons[0]);
   f.host.Invalidated().clear();
   f.Key(Key::kSpace, KeyAction::kDown);
-  EXPECT_TRUE(f.layer.FocusCuesShown());
   EXPECT_EQ(f.host.Invalidated().front(), kRects[0]);
+  EXPECT_TRUE(ShowsOutline(f.PaintAll(), kRects[0]));
 }
 
 TEST(ControlLayerFocus, TheOwnerIsToldOfFocusMovesAndOfChangedControls) {

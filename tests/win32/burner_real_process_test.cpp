@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "../linux/burner_verdict_cases.h"
+#include "../linux/logged_burner_output.h"
 #include "platform/fake/platform.h"
 #include "platform/win32/codepage.h"
 #include "platform/win32/process.h"
@@ -63,6 +64,8 @@ class RealBurner : public ::testing::Test {
     return content.str();
   }
 
+  std::string LoggedOutput() { return LoggedBurnerOutput(fake_.files, log_.FilePath()); }
+
   void WaitPublished() {
     for (int i = 0; i < 6000 && values_.burnerRunning.load() != 0; ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -89,7 +92,7 @@ TEST_F(RealBurner, QuotedProgramAndFirmwarePathWithBlanks) {
   WaitPublished();
   EXPECT_EQ(runner.Result().state, BurnerRunState::kEnded);
   EXPECT_EQ(Arguments(), "-V\n0x2b94\n-P\n0x0101\nC:\\My Firmware\\HT40Q_6202_V2.1_x.ff\n\n");
-  EXPECT_EQ(values_.burnerOutput, u"Burning\r\nDone\r\n");
+  EXPECT_EQ(LoggedOutput(), "Burning\r\nDone\r\n");
 }
 
 // 300 MB of output cost no more than the kept text.
@@ -99,8 +102,9 @@ TEST_F(RealBurner, EndlessOutputIsBounded) {
   runner.Start(DevDongle, u"C:\\fw\\HT40Q_6201_V1_x.ef", [](int, int) { return false; });
   WaitPublished();
   EXPECT_FALSE(JudgeBurner(runner.Result()).has_value());
-  EXPECT_LE(values_.burnerOutput.size(), BurnerErrorStream::kKeptHead + BurnerErrorStream::kKeptTail + 64);
-  EXPECT_NE(values_.burnerOutput.find(u"[... "), WString::npos);
+  const std::string output = LoggedOutput();
+  EXPECT_LE(output.size(), BurnerErrorStream::kKeptHead + BurnerErrorStream::kKeptTail + 64);
+  EXPECT_NE(output.find("[... "), std::string::npos);
   PROCESS_MEMORY_COUNTERS memory{};
   ASSERT_TRUE(GetProcessMemoryInfo(GetCurrentProcess(), &memory, sizeof memory));
   EXPECT_LT(memory.PeakWorkingSetSize, 100u * 1024 * 1024);
@@ -145,7 +149,7 @@ TEST_F(RealBurner, BurnerInheritsNoOtherHandle) {
   CloseHandle(leakedFile);
   CloseHandle(leakedMutex);
   DeleteFileW(probe.c_str());
-  EXPECT_EQ(values_.burnerOutput, u"probe: closed\nprobe: closed");
+  EXPECT_EQ(LoggedOutput(), "probe: closed\nprobe: closed");
 }
 
 // Every copy of the program sees a burner for as long as it lives, and as long as
@@ -162,7 +166,7 @@ TEST_F(RealBurner, ABurnerIsSeenWhileItOrAProgramItHandedTheLockToRuns) {
 
   std::ofstream((folder_ + L"go").c_str()) << "go\n";
   WaitPublished();
-  const DWORD handedOnTo = std::stoul(std::string(values_.burnerOutput.begin(), values_.burnerOutput.end()));
+  const DWORD handedOnTo = std::stoul(LoggedOutput());
   ASSERT_NE(handedOnTo, 0u) << "the burner could not hand on";
   const HANDLE helper = OpenProcess(SYNCHRONIZE, FALSE, handedOnTo);
   ASSERT_NE(helper, nullptr);
@@ -256,7 +260,7 @@ TEST_F(RealBurner, KillEndsARunningBurner) {
   }
   WaitPublished();
   EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(30));
-  EXPECT_EQ(values_.burnerOutput, u"");
+  EXPECT_EQ(LoggedOutput(), "");
   // Ended from outside, with the exit code taskkill gives: a failed update.
   ASSERT_TRUE(JudgeBurner(runner.Result()).has_value());
   EXPECT_EQ(JudgeBurner(runner.Result())->cause, FailureCause::kBurnerExitCode);

@@ -48,7 +48,6 @@ constexpr CONTROLTYPEID kUiaButtonControlType = 50000;
 constexpr CONTROLTYPEID kUiaProgressBarControlType = 50012;
 constexpr CONTROLTYPEID kUiaTextControlType = 50020;
 
-constexpr EVENTID kUiaStructureChangedEvent = 20002;
 constexpr EVENTID kUiaFocusChangedEvent = 20005;
 constexpr EVENTID kUiaLiveRegionChangedEvent = 20024;
 

@@ -62,7 +62,7 @@ void BM_SliderPaint(benchmark::State& state) {
   slider.Create(Rect{0, 100, 500, 120});
   slider.SetTrackPictures(Gradient(500, 20, 1), Gradient(500, 20, 2), Gradient(500, 20, 3));
   const Picture thumb = Gradient(20, 20, 4);
-  slider.SetThumbPictures(&thumb, &thumb, &thumb, &thumb, true);
+  slider.SetThumbPictures(&thumb, &thumb, &thumb);
   slider.SetBackground(Gradient(600, 328, 5));
   slider.SetRange(0, 100);
   slider.SetPos(50);

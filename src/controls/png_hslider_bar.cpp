@@ -43,8 +43,7 @@ void CopyWhole(Picture& destination, const Picture* source) {
 
 }  // namespace
 
-void CPngHSliderBar::SetThumbPictures(const Picture* normal, const Picture* over, const Picture* /*down*/,
-                                      const Picture* disable, bool /*top*/) {
+void CPngHSliderBar::SetThumbPictures(const Picture* normal, const Picture* over, const Picture* disable) {
   CopyWhole(thumbNormal_, normal);
   CopyWhole(thumbOver_, over);
   CopyWhole(thumbDisable_, disable);

@@ -20,8 +20,7 @@ class CPngHSliderBar : public Control {
   // (an empty one empties the thumb). The thumb's size is the normal thumb's.
   // The pressed thumb and the top flag come with the skin but change nothing:
   // a press shows no thumb of its own, and the thumb always sits on the top edge.
-  void SetThumbPictures(const Picture* normal, const Picture* over, const Picture* /*down*/, const Picture* disable,
-                        bool /*top*/);
+  void SetThumbPictures(const Picture* normal, const Picture* over, const Picture* disable);
   // The twins drawn at twice the density of the track pictures (cropped to twice
   // the slider's size) and of the thumbs a paint shows; frames that want such
   // pictures draw them instead.

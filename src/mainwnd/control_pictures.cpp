@@ -99,6 +99,6 @@ void ControlPictures::LoadSlider(CPngHSliderBar& slider, const SkinControl& entr
     slider.SetHiResPictures(track.normal, track.down, track.disable, thumb.normal, thumb.over, thumb.disable);
   } else {
     slider.SetTrackPictures(track.normal, track.down, track.disable);
-    slider.SetThumbPictures(&thumb.normal, &thumb.over, &thumb.down, &thumb.disable, true);
+    slider.SetThumbPictures(&thumb.normal, &thumb.over, &thumb.disable);
   }
 }

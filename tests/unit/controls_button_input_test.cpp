@@ -241,7 +241,7 @@ TEST(CPngListBtnWheel, TheWheelOverAButtonChangesNothing) {
     InputFixture f;
     f.host.Invalidated().clear();
     EXPECT_FALSE(f.layer.OnMouseWheel(kOn, delta)) << delta;
-    EXPECT_EQ(f.host.PostedTotal(), 0) << delta;
+    EXPECT_EQ(f.host.DrainPosted(), 0) << delta;
     EXPECT_TRUE(f.host.Invalidated().empty()) << delta;
     EXPECT_EQ(f.Shown(f.button), Look::kNormal) << delta;
     EXPECT_TRUE(f.owner.commands.empty()) << delta;

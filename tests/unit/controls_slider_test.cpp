@@ -17,9 +17,8 @@ struct SliderFixture : LayerFixture {
     slider.SetTrackPictures(Solid(width, kTrackH, kRed), Solid(width, kTrackH, kGreen), Solid(width, kTrackH, kGray));
     const Picture normal = Solid(thumbWidth, kThumbH, kBlue);
     const Picture over = Solid(thumbWidth, kThumbH, kCyan);
-    const Picture down = Solid(thumbWidth, kThumbH, kWhite);
     const Picture disable = Solid(thumbWidth, kThumbH, kYellow);
-    slider.SetThumbPictures(&normal, &over, &down, &disable, true);
+    slider.SetThumbPictures(&normal, &over, &disable);
     slider.SetBackground(Solid(400, 50, kMagenta));
   }
 
@@ -164,12 +163,12 @@ TEST(CPngHSliderBarRange, BringsTheValueIntoTheRangeAndRepaintsOnAChangedBound) 
 TEST(CPngHSliderBarPictures, AMissingThumbArgumentKeepsTheOldThumb) {
   SliderFixture f(301, 20);
   const Picture wider = Solid(30, kThumbH, kWhite);
-  f.slider.SetThumbPictures(nullptr, &wider, nullptr, nullptr, true);
+  f.slider.SetThumbPictures(nullptr, &wider, nullptr);
   Picture frame = f.Frame();
   EXPECT_EQ(f.ThumbRow(frame, 19), kBlue);
   EXPECT_EQ(f.ThumbRow(frame, 20), kRed);  // still 20 wide: the size is the normal thumb's
   const Picture empty;
-  f.slider.SetThumbPictures(&empty, nullptr, nullptr, nullptr, true);  // failed to load: no thumb
+  f.slider.SetThumbPictures(&empty, nullptr, nullptr);  // failed to load: no thumb
   frame = f.Frame();
   EXPECT_EQ(f.ThumbRow(frame, 0), kRed);
 }

@@ -1,6 +1,6 @@
 #include "platform/win32/uia_window_link.h"
 
-#include "platform/win32/dpi.h"
+#include "platform/win32/density.h"
 
 namespace {
 

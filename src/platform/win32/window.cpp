@@ -2,7 +2,7 @@
 
 #include <commdlg.h>
 
-#include "platform/win32/dpi.h"
+#include "platform/win32/density.h"
 #include "platform/win32/machine_hold.h"
 #include "platform/win32/wide.h"
 

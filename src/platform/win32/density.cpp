@@ -1,4 +1,4 @@
-#include "platform/win32/dpi.h"
+#include "platform/win32/density.h"
 
 DeviceScale WindowScale(HWND window) {
   using GetDpiForWindowFunction = UINT(WINAPI*)(HWND);

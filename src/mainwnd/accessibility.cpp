@@ -7,13 +7,6 @@
 
 #include "mainwnd/nuvex_dlg.h"
 
-namespace {
-
-// Whether a page text belongs to the page itself, not to the window around it.
-bool IsPageText(const PageTextSpec& text) { return text.part != TextPart::kTitle && text.part != TextPart::kFooter; }
-
-}  // namespace
-
 // Controls are nodes 1, 2, ... in the order they were created.
 int CNuvexDlg::AccessibleId(const Control* control) const {
   const std::vector<Control*>& all = controls_.Controls();
@@ -28,10 +21,6 @@ Control* CNuvexDlg::AccessibleControl(int id) const {
   return control->IsVisible() ? control : nullptr;
 }
 
-WString CNuvexDlg::SkinText(const char16_t* key, const WString& replacement) const {
-  return skinPainter_.PlaceSkinText(u"TEXT", key, replacement).text;
-}
-
 // In reading order: the title, the page's heading and texts, the page's
 // controls, the window's buttons, and the copyright line last.
 AccessibleTree CNuvexDlg::DescribeAccessible() {
@@ -39,7 +28,7 @@ AccessibleTree CNuvexDlg::DescribeAccessible() {
   AccessibleTree footer;
   // One read of the skin file serves the whole description, as it does a paint.
   const SkinFile::Snapshot snapshot(skinFile_);
-  for (const PageItem& item : PageItems()) {
+  for (const PageItem& item : PageItemsOf(CurrentPage())) {
     if (item.text == nullptr) continue;
     PlacedText placed = skinPainter_.PlaceSkinText(u"TEXT", item.text->key, item.replacement);
     // An empty text draws nothing, so there is nothing to read.
@@ -155,50 +144,7 @@ void CNuvexDlg::WithSystemDialog(const std::function<void()>& show) {
   TellReadersTheFocus();
 }
 
-void CNuvexDlg::AnnouncePage() {
-  const SkinFile::Snapshot snapshot(skinFile_);
-  std::vector<WString> lines;
-  for (const PageItem& item : PageItems()) {
-    if (item.text == nullptr || !IsPageText(*item.text) || item.text->part == TextPart::kProgress) continue;
-    // The success page shows the new version alone; spoken alone it says nothing
-    // of what it is, so it is told with the update page's label for it.
-    if (WString(item.text->key) == u"PGSUCCESS_VER") lines.push_back(SkinText(u"PGUPDATE_TEXT"));
-    lines.push_back(SkinText(item.text->key, item.replacement));
-  }
-  announcer_.Say(lines);
-  if (page_ == PGUPDATING) announcer_.UpdatingPageSaid();
-  if (page_ == PGUPDATE)
-    announcer_.UpdatePageSaid(values_.currentUpdateType, devices_.IsAttached(values_.currentUpdateType));
-  if (page_ == PGMAIN) announcer_.MainPageSaid();
+void CNuvexDlg::OnReaderArrived() {
+  const PageState page = CurrentPage();
+  announcer_.SayPage(page, PageItemsOf(page));
 }
-
-void CNuvexDlg::AnnounceDeviceChange(bool dongle, bool headset) {
-  if (page_ != PGMAIN && page_ != PGUPDATE) return;
-  // On the main page a device counts once a poll has found it; on the update
-  // page the page's device stays, plugged or not.
-  const UpdateType device = values_.currentUpdateType;
-  const bool connected = (device == DevDongle && dongle) || (device == DevHeadset && headset);
-  const UpdateType spoken = device != NODEVICE ? device : announcer_.HeardDevice();
-  if (!announcer_.IsNews(spoken, connected)) return;
-  const SkinFile::Snapshot snapshot(skinFile_);
-  std::vector<WString> lines{SkinText(spoken == DevDongle ? u"PGUPDATE_DONGLE" : u"PGUPDATE_HEADSET"),
-                             SkinText(connected ? u"PGUPDATE_CONNECTED" : u"PGUPDATE_DISCONNECTED")};
-  if (connected) {
-    lines.push_back(SkinText(u"PGUPDATE_TEXT"));
-    lines.push_back(SkinText(u"PGUPDATE_VER", values_.deviceVersion));
-  }
-  announcer_.Say(lines);
-}
-
-void CNuvexDlg::AnnounceFailure(const WString& message) {
-  std::vector<WString> lines(1);
-  for (const char16_t c : message) {
-    if (c == u'\n')
-      lines.emplace_back();
-    else
-      lines.back() += c;
-  }
-  announcer_.Say(lines);
-}
-
-void CNuvexDlg::OnReaderArrived() { AnnouncePage(); }

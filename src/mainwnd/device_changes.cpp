@@ -27,7 +27,7 @@ void CNuvexDlg::OnDevicePoll(const DevicePoll& poll) {
     platform_.window.InvalidateAll();
     PageContentChanged();
   }
-  AnnounceDeviceChange(poll.dongle, poll.headset);
+  announcer_.SayDeviceChange(page_, values_.currentUpdateType, values_.deviceVersion, poll.dongle, poll.headset);
 }
 
 void CNuvexDlg::OnCheckPVID() {
@@ -68,7 +68,7 @@ void CNuvexDlg::FinishDeviceCheck(const DeviceCheck& check) {
     platform_.window.Invalidate(kConnectionArea);
     PageContentChanged();
   }
-  AnnounceDeviceChange(check.dongle, check.headset);
+  announcer_.SayDeviceChange(page_, values_.currentUpdateType, values_.deviceVersion, check.dongle, check.headset);
   if (check.NoneLeft()) {
     ForgetDevice();
     return;

@@ -25,7 +25,7 @@ CNuvexDlg::CNuvexDlg(Platform& platform, ProcessValues& values, DiagnosticLog& l
       skinPainter_(platform.text, platform.images, skinFile_, values.moduleDirectory, platform.files.Separator(),
                    values.skinFontName, [&files = platform.files] { return files.CurrentDirectory(); }),
       pictures_(skinPainter_, platform.files),
-      announcer_(platform.window, platform.clock),
+      announcer_(platform.window, platform.clock, skinFile_, skinPainter_),
       controls_(platform.window, *this),
       supervision_(platform, values, log, devices.Presence(), *this) {
   for (const ControlSpec& spec : kDialogControls) controls_.Add(ControlOf(spec.control));
@@ -77,7 +77,8 @@ void CNuvexDlg::ShowPageControls() {
   showingPage_ = false;
   FocusOnPage();
   PageContentChanged();
-  AnnouncePage();
+  const PageState shown = CurrentPage();
+  announcer_.SayPage(shown, PageItemsOf(shown));
 }
 
 void CNuvexDlg::EnterUpdatePage() {
@@ -111,7 +112,7 @@ void CNuvexDlg::OnInitDialog() {
   platform_.window.ApplyProgramIcon();
   platform_.deviceNotices.Register();
   LoadSkin();
-  platform_.window.SetAccessibleName(SkinText(u"TITILE"));
+  platform_.window.SetAccessibleName(skinPainter_.PlaceSkinText(u"TEXT", u"TITILE", WString()).text);
   page_ = PGMAIN;
   ShowPageControls();
   devices_.StartPoll();

@@ -38,16 +38,6 @@ constexpr Rect kPercentageArea{36, 202, 101, 229};
 // Where the update page shows the connection state.
 constexpr Rect kConnectionArea{0, 158, 150, 186};
 
-// One text or picture of the current page, in the order it is drawn.
-struct PageItem {
-  // A text's row of the page texts' table; nullptr for a picture.
-  const PageTextSpec* text;
-  // A picture's key in section PNG.
-  const char16_t* picture;
-  // Texts only: when not empty, the text that replaces the entry's own.
-  WString replacement;
-};
-
 class CNuvexDlg : public WindowEvents, private ControlOwner, private UpdateView, private DevicePollListener {
  public:
   // `devices` is followed while the dialog lives.
@@ -75,7 +65,8 @@ class CNuvexDlg : public WindowEvents, private ControlOwner, private UpdateView,
   // Skin.
   void LoadSkin();
   // The current page's texts and pictures, asked anew each time.
-  std::vector<PageItem> PageItems() const;
+  // What the current page shows besides its controls.
+  PageState CurrentPage() const;
   // Draws the page's texts and pictures; with a clip, only those that meet it.
   // The clip is logical; the canvas's pixels are device pixels at `scale`.
   void PaintPage(Picture& canvas, const Rect* clip = nullptr, const DeviceScale& scale = DeviceScale{});
@@ -133,15 +124,6 @@ class CNuvexDlg : public WindowEvents, private ControlOwner, private UpdateView,
   // The control a row of the controls' table stands for.
   Control& ControlOf(DialogControl control);
   CPngListBtn* Button(DialogControl control);
-  // Readers speak the current page's heading and texts.
-  void AnnouncePage();
-  // Readers hear of a device found or lost, once per change the owner can see;
-  // `dongle` and `headset` are the presence library's answers just given.
-  void AnnounceDeviceChange(bool dongle, bool headset);
-  // Readers hear a failure's message wherever the focus is, as they hear the success page.
-  void AnnounceFailure(const WString& message);
-  // The skin's text of `key` as the page draws it.
-  WString SkinText(const char16_t* key, const WString& replacement = WString()) const;
   // After a page change the focus lands on the page's main button, else on its
   // first control that can take it, else on Minimize.
   void FocusOnPage();

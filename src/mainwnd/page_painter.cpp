@@ -63,56 +63,21 @@ const Picture& CNuvexDlg::BackgroundAt(const DeviceScale& scale) {
   return deviceBackground_;
 }
 
-std::vector<PageItem> CNuvexDlg::PageItems() const {
-  const UpdateType type = values_.currentUpdateType;
-  std::vector<PageItem> items;
-  const auto text = [&](const char16_t* key, const WString& replacement = WString()) {
-    items.push_back({&PageTextOf(key), nullptr, replacement});
-  };
-  const auto picture = [&](const char16_t* key) { items.push_back({nullptr, key, WString()}); };
-
-  text(u"TITILE");
-  text(u"BOTTOM");
-  picture(u"LOGO");
-  if (page_ != PGMAIN) {
-    if (type == DevDongle) picture(u"DONGLE");
-    if (type == DevHeadset) picture(u"HEADSET");
-  }
-
-  switch (page_) {
-    case PGMAIN:
-      for (const char16_t* key :
-           {u"PGMAIN_TEXT1", u"PGMAIN_TEXT2", u"PGMAIN_TEXT3", u"PGMAIN_TEXT4", u"PGMAIN_TEXT5", u"PGMAIN_TEXT6"})
-        text(key);
-      break;
-    case PGUPDATE:
-      if (type == DevDongle) text(u"PGUPDATE_DONGLE");
-      if (type == DevHeadset) text(u"PGUPDATE_HEADSET");
-      // Asked of the presence library each time, so an unplugged device shows at once.
-      text(devices_.IsAttached(type) ? u"PGUPDATE_CONNECTED" : u"PGUPDATE_DISCONNECTED");
-      text(u"PGUPDATE_TEXT");
-      text(u"PGUPDATE_VER", values_.deviceVersion);
-      break;
-    case PGUPDATING:
-      text(u"PGUPDATING_UPDATING");
-      text(u"PGUPDATING_TEXT1");
-      text(u"PGUPDATING_TEXT2");
-      text(u"PGUPDATING_SCHEDILE", PercentText(UpdateProgress()));
-      break;
-    case PGSUCCESS:
-      text(u"PGSUCCESS_SUCCESS");
-      for (const char16_t* key : {u"PGSUCCESS_TEXT1", u"PGSUCCESS_TEXT2", u"PGSUCCESS_TEXT3", u"PGSUCCESS_TEXT4"})
-        text(key);
-      text(u"PGSUCCESS_VER", values_.fileVersion);
-      break;
-  }
-  return items;
+PageState CNuvexDlg::CurrentPage() const {
+  const UpdateType device = values_.currentUpdateType;
+  // The connection is asked of the presence library each time, so an unplugged device shows at once.
+  return {page_,
+          device,
+          page_ == PGUPDATE && devices_.IsAttached(device),
+          values_.deviceVersion,
+          UpdateProgress(),
+          values_.fileVersion};
 }
 
 void CNuvexDlg::PaintPage(Picture& canvas, const Rect* clip, const DeviceScale& scale) {
   // Texts are handed over together, up to each picture, which covers the texts before it.
   std::vector<TextRun> texts;
-  for (const PageItem& item : PageItems()) {
+  for (const PageItem& item : PageItemsOf(CurrentPage())) {
     if (item.text != nullptr) {
       std::optional<TextRun> run = skinPainter_.SkinTextRun(canvas, u"TEXT", item.text->key, item.text->size,
                                                             static_cast<int>(item.text->alignment), item.text->colour,

@@ -7,7 +7,10 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "base/update_type.h"
+#include "mainwnd/page_model.h"
 #include "platform/text_renderer.h"
 #include "platform/wtext.h"
 
@@ -72,6 +75,30 @@ constexpr const PageTextSpec& PageTextOf(std::u16string_view key) {
 
 // The reader node of a text: 100 and up, clear of the controls' 1 and up.
 constexpr int ReaderIdOf(const PageTextSpec& text) { return 100 + static_cast<int>(&text - kPageTexts); }
+
+// One text or picture of a page, in the order it is drawn.
+struct PageItem {
+  // A text's row of the table; nullptr for a picture.
+  const PageTextSpec* text;
+  // A picture's key in section PNG.
+  const char16_t* picture;
+  // Texts only: when not empty, the text that replaces the entry's own.
+  WString replacement;
+};
+
+// What a page shows besides its controls, from what the dialog knows at the time.
+struct PageState {
+  PageId page = PGMAIN;
+  UpdateType device = NODEVICE;
+  bool connected = false;
+  WString deviceVersion;
+  int progress = 0;
+  WString fileVersion;
+};
+
+// The page's texts and pictures: the window's title and copyright, the logo,
+// the device's picture off the main page, and the page's own texts.
+std::vector<PageItem> PageItemsOf(const PageState& state);
 
 // The updating page's percentage, as drawn and as spoken.
 inline WString PercentText(int percent) { return AsciiToWide(std::to_string(percent) + "%"); }

@@ -2,31 +2,56 @@
 
 #include <algorithm>
 
-#include "mainwnd/page_texts.h"
 #include "mainwnd/spoken_text.h"
+
+WString ReaderAnnouncer::SkinText(const char16_t* key, const WString& replacement) const {
+  return painter_.PlaceSkinText(u"TEXT", key, replacement).text;
+}
 
 void ReaderAnnouncer::Say(const std::vector<WString>& lines) { window_.Announce(JoinForSpeech(lines)); }
 
-void ReaderAnnouncer::UpdatePageSaid(UpdateType device, bool connected) {
-  heardDevice_ = device;
+void ReaderAnnouncer::SayPage(const PageState& page, const std::vector<PageItem>& items) {
+  const SkinFile::Snapshot snapshot(skinFile_);
+  std::vector<WString> lines;
+  for (const PageItem& item : items) {
+    // The window's title and copyright frame every page; the percentage is spoken as it changes.
+    if (item.text == nullptr || item.text->part == TextPart::kTitle || item.text->part == TextPart::kFooter ||
+        item.text->part == TextPart::kProgress)
+      continue;
+    // The success page shows the new version alone; spoken alone it says nothing
+    // of what it is, so it is told with the update page's label for it.
+    if (WString(item.text->key) == u"PGSUCCESS_VER") lines.push_back(SkinText(u"PGUPDATE_TEXT"));
+    lines.push_back(SkinText(item.text->key, item.replacement));
+  }
+  Say(lines);
+  if (page.page == PGUPDATING) {
+    spokenTenth_ = 0;
+    progressSpokenAt_.reset();
+  } else if (page.page == PGUPDATE) {
+    heardDevice_ = page.device;
+    heardConnected_ = page.connected;
+  } else if (page.page == PGMAIN) {
+    heardDevice_ = NODEVICE;
+    heardConnected_ = false;
+  }
+}
+
+void ReaderAnnouncer::SayDeviceChange(PageId page, UpdateType pageDevice, const WString& version, bool dongle,
+                                      bool headset) {
+  if (page != PGMAIN && page != PGUPDATE) return;
+  const bool connected = (pageDevice == DevDongle && dongle) || (pageDevice == DevHeadset && headset);
+  const UpdateType spoken = pageDevice != NODEVICE ? pageDevice : heardDevice_;
+  if (spoken == NODEVICE || (spoken == heardDevice_ && connected == heardConnected_)) return;
+  heardDevice_ = spoken;
   heardConnected_ = connected;
-}
-
-void ReaderAnnouncer::MainPageSaid() {
-  heardDevice_ = NODEVICE;
-  heardConnected_ = false;
-}
-
-void ReaderAnnouncer::UpdatingPageSaid() {
-  spokenTenth_ = 0;
-  progressSpokenAt_.reset();
-}
-
-bool ReaderAnnouncer::IsNews(UpdateType device, bool connected) {
-  if (device == NODEVICE || (device == heardDevice_ && connected == heardConnected_)) return false;
-  heardDevice_ = device;
-  heardConnected_ = connected;
-  return true;
+  const SkinFile::Snapshot snapshot(skinFile_);
+  std::vector<WString> lines{SkinText(spoken == DevDongle ? u"PGUPDATE_DONGLE" : u"PGUPDATE_HEADSET"),
+                             SkinText(connected ? u"PGUPDATE_CONNECTED" : u"PGUPDATE_DISCONNECTED")};
+  if (connected) {
+    lines.push_back(SkinText(u"PGUPDATE_TEXT"));
+    lines.push_back(SkinText(u"PGUPDATE_VER", version));
+  }
+  Say(lines);
 }
 
 void ReaderAnnouncer::SayProgress(int progress) {
@@ -37,4 +62,15 @@ void ReaderAnnouncer::SayProgress(int progress) {
   progressSpokenAt_ = now;
   spokenTenth_ = tenth;
   window_.Announce(PercentText(tenth * 10));
+}
+
+void ReaderAnnouncer::SayMessage(const WString& message) {
+  std::vector<WString> lines(1);
+  for (const char16_t c : message) {
+    if (c == u'\n')
+      lines.emplace_back();
+    else
+      lines.back() += c;
+  }
+  Say(lines);
 }

@@ -1,6 +1,7 @@
 // What readers are told wherever the focus is, and what they have been told:
-// each device change the owner can see is spoken once, each tenth of the
-// progress once and no faster than it can be said.
+// each page as it shows, each device change the owner can see once, each tenth
+// of the progress once and no faster than it can be said, and a failure's
+// message before its box.
 #pragma once
 
 #include <cstdint>
@@ -8,28 +9,28 @@
 #include <vector>
 
 #include "base/update_type.h"
+#include "mainwnd/page_texts.h"
 #include "platform/clock.h"
 #include "platform/window_host.h"
+#include "skin/skin_drawing.h"
+#include "skin/skin_file.h"
 
 class ReaderAnnouncer {
  public:
-  ReaderAnnouncer(WindowHost& window, Clock& clock) : window_(window), clock_(clock) {}
+  // The texts are the skin's, as the pages draw them.
+  ReaderAnnouncer(WindowHost& window, Clock& clock, const SkinFile& skinFile, const SkinPainter& painter)
+      : window_(window), clock_(clock), skinFile_(skinFile), painter_(painter) {}
 
-  // Speaks the lines as one text (JoinForSpeech).
-  void Say(const std::vector<WString>& lines);
+  // Speaks the page's heading and texts. The update page tells its device's
+  // state with them; the main page starts over, so the device the next poll
+  // finds is told anew; the updating page starts the progress at nothing said.
+  void SayPage(const PageState& page, const std::vector<PageItem>& items);
 
-  // A page has been spoken. The update page told its device's state with it;
-  // the main page starts over, so the device the next poll finds is told anew;
-  // the updating page starts the progress at nothing said.
-  void UpdatePageSaid(UpdateType device, bool connected);
-  void MainPageSaid();
-  void UpdatingPageSaid();
-
-  // Whether the device the owner sees, and whether it is plugged in, is news to
-  // readers; news is remembered as heard.
-  bool IsNews(UpdateType device, bool connected);
-  // The device readers heard of last (NODEVICE: none since the main page was said).
-  UpdateType HeardDevice() const { return heardDevice_; }
+  // Speaks the device the owner sees on the main or the update page, once per
+  // change: on the main page the one a poll has found (or the one last told, now
+  // gone), on the update page the page's own, plugged or not. `dongle` and
+  // `headset` are the presence library's answers just given.
+  void SayDeviceChange(PageId page, UpdateType pageDevice, const WString& version, bool dongle, bool headset);
 
   // Speaks the progress when it reaches a tenth not yet spoken. Tenths that come
   // faster than a reader can say them (the last ones of a dongle's update come
@@ -37,11 +38,19 @@ class ReaderAnnouncer {
   // and the next one says where the progress is.
   void SayProgress(int progress);
 
+  // Speaks a message box's text, its lines as sentences.
+  void SayMessage(const WString& message);
+
  private:
   static constexpr uint32_t kProgressSpeechGapMs = 1000;
 
+  WString SkinText(const char16_t* key, const WString& replacement = WString()) const;
+  void Say(const std::vector<WString>& lines);
+
   WindowHost& window_;
   Clock& clock_;
+  const SkinFile& skinFile_;
+  const SkinPainter& painter_;
   UpdateType heardDevice_ = NODEVICE;
   bool heardConnected_ = false;
   int spokenTenth_ = 0;

@@ -25,7 +25,7 @@ void CNuvexDlg::ShowFailure(const WString& message) {
   nextButton_.EnableWindow(false);
   // Told as the success is: a box opened while the owner works in another
   // window may never get the focus, and with it nothing would be heard.
-  AnnounceFailure(message);
+  announcer_.SayMessage(message);
   WithSystemDialog([&] { platform_.window.ShowMessage(message, kMessageCaption, MessageIcon::kError); });
   page_ = PGMAIN;
   ShowPageControls();

@@ -7,20 +7,6 @@
 
 #include "mainwnd/nuvex_dlg.h"
 
-// Controls are nodes 1, 2, ... in the order they were created.
-int CNuvexDlg::AccessibleId(const Control* control) const {
-  const std::vector<Control*>& all = controls_.Controls();
-  const auto found = std::find(all.begin(), all.end(), control);
-  return found == all.end() ? 0 : static_cast<int>(found - all.begin()) + 1;
-}
-
-Control* CNuvexDlg::AccessibleControl(int id) const {
-  const std::vector<Control*>& all = controls_.Controls();
-  if (id < 1 || id > static_cast<int>(all.size())) return nullptr;
-  Control* control = all[static_cast<size_t>(id - 1)];
-  return control->IsVisible() ? control : nullptr;
-}
-
 // In reading order: the title, the page's heading and texts, the page's
 // controls, the window's buttons, and the copyright line last.
 AccessibleTree CNuvexDlg::DescribeAccessible() {
@@ -46,10 +32,10 @@ AccessibleTree CNuvexDlg::DescribeAccessible() {
   AccessibleTree pageControls;
   AccessibleTree windowButtons;
   for (const ControlSpec& spec : kDialogControls) {
-    const Control* control = &ControlOf(spec.control);
+    const Control* control = &controlSet_.Of(spec.control);
     if (!control->IsVisible()) continue;
     AccessibleNode node;
-    node.id = AccessibleId(control);
+    node.id = controlSet_.ReaderId(control);
     node.bounds = control->WindowRect();
     node.enabled = control->IsEnabled() && !behindDialog;
     node.focusable = ControlLayer::TakesFocus(control) && !behindDialog;
@@ -79,13 +65,13 @@ void CNuvexDlg::OnAccessibleInvoke(int id) {
   if (systemDialogsOpen_ > 0) return;
   // Like a key, a press that comes during a wait runs when the wait is over.
   waits_.RunOrHoldBack([this, id] {
-    Control* control = AccessibleControl(id);
+    Control* control = controlSet_.ShownByReaderId(id);
     if (systemDialogsOpen_ == 0 && ControlLayer::TakesInput(control)) controls_.Press(*control);
   });
 }
 
 void CNuvexDlg::OnAccessibleFocus(int id) {
-  Control* control = AccessibleControl(id);
+  Control* control = controlSet_.ShownByReaderId(id);
   if (systemDialogsOpen_ == 0 && ControlLayer::TakesFocus(control)) controls_.SetFocus(control);
 }
 
@@ -99,11 +85,11 @@ void CNuvexDlg::OnFocusChanged(Control* focus) {
     FocusOnPage();
     if (controls_.Focus() != nullptr) return;
   }
-  platform_.window.NotifyAccessible(AccessibleChange::kFocus, AccessibleId(focus));
+  platform_.window.NotifyAccessible(AccessibleChange::kFocus, controlSet_.ReaderId(focus));
 }
 
 void CNuvexDlg::TellReadersTheFocus() {
-  platform_.window.NotifyAccessible(AccessibleChange::kFocus, AccessibleId(controls_.Focus()));
+  platform_.window.NotifyAccessible(AccessibleChange::kFocus, controlSet_.ReaderId(controls_.Focus()));
 }
 
 void CNuvexDlg::PageContentChanged() { platform_.window.NotifyAccessible(AccessibleChange::kStructure, 0); }
@@ -115,15 +101,15 @@ void CNuvexDlg::SetProgressPos(int value) {
   // Readers are told a tenth at a time: an event for every 50 ms step floods
   // their event queues, and a busy reader then drops what it was told to say.
   if (value / 10 != before / 10)
-    platform_.window.NotifyAccessible(AccessibleChange::kValue, AccessibleId(&progressBar_));
+    platform_.window.NotifyAccessible(AccessibleChange::kValue, controlSet_.ReaderId(&progressBar_));
 }
 
 void CNuvexDlg::FocusOnPage() {
   Control* main = page_ == PGMAIN ? &nextButton_ : page_ == PGUPDATE ? &updateButton_ : &doneButton_;
   Control* target = page_ != PGUPDATING && ControlLayer::TakesFocus(main) ? main : nullptr;
   for (const ControlSpec& spec : kDialogControls) {
-    if (target == nullptr && !spec.windowButton && ControlLayer::TakesFocus(&ControlOf(spec.control)))
-      target = &ControlOf(spec.control);
+    if (target == nullptr && !spec.windowButton && ControlLayer::TakesFocus(&controlSet_.Of(spec.control)))
+      target = &controlSet_.Of(spec.control);
   }
   // A page with nothing to press still gives readers a place to read from:
   // Minimize, which ends nothing if pressed by mistake. It is only parked there,

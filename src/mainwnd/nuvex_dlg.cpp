@@ -28,7 +28,7 @@ CNuvexDlg::CNuvexDlg(Platform& platform, ProcessValues& values, DiagnosticLog& l
       announcer_(platform.window, platform.clock, skinFile_, skinPainter_),
       controls_(platform.window, *this),
       supervision_(platform, values, log, devices.Presence(), *this) {
-  for (const ControlSpec& spec : kDialogControls) controls_.Add(ControlOf(spec.control));
+  for (const ControlSpec& spec : kDialogControls) controls_.Add(controlSet_.Of(spec.control));
   devices_.Follow(this);
 }
 
@@ -36,29 +36,6 @@ CNuvexDlg::~CNuvexDlg() {
   // Polls still running and posted work apply nothing to a dialog that has gone.
   devices_.Follow(nullptr);
   shared_->dialog = nullptr;
-}
-
-Control& CNuvexDlg::ControlOf(DialogControl control) {
-  if (control == DialogControl::kProgress) return progressBar_;
-  return *Button(control);
-}
-
-const CPngListBtn& CNuvexDlg::ButtonOf(DialogControl control) const {
-  return *const_cast<CNuvexDlg*>(this)->Button(control);
-}
-
-CPngListBtn* CNuvexDlg::Button(DialogControl control) {
-  switch (control) {
-    case DialogControl::kMinimize: return &minimizeButton_;
-    case DialogControl::kClose: return &closeButton_;
-    case DialogControl::kNext: return &nextButton_;
-    case DialogControl::kFile: return &fileButton_;
-    case DialogControl::kBack: return &backButton_;
-    case DialogControl::kUpdate: return &updateButton_;
-    case DialogControl::kDone: return &doneButton_;
-    case DialogControl::kProgress: break;
-  }
-  return nullptr;
 }
 
 int CNuvexDlg::DoModal() { return platform_.window.RunModal(*this, kTemplateWidth, kTemplateHeight); }

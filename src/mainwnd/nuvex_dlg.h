@@ -22,6 +22,7 @@
 #include "controls/png_list_btn.h"
 #include "device/device_watch.h"
 #include "mainwnd/control_pictures.h"
+#include "mainwnd/dialog_control_set.h"
 #include "mainwnd/dialog_controls.h"
 #include "mainwnd/page_model.h"
 #include "mainwnd/page_texts.h"
@@ -81,7 +82,9 @@ class CNuvexDlg : public WindowEvents, private ControlOwner, private UpdateView,
   int UpdateProgress() const { return supervision_.UpdateProgress(); }
 
   // The page buttons and the progress bar, as the owner and readers find them.
-  const CPngListBtn& ButtonOf(DialogControl control) const;
+  const CPngListBtn& ButtonOf(DialogControl control) const {
+    return static_cast<const CPngListBtn&>(controlSet_.Of(control));
+  }
   const CPngHSliderBar& ProgressBar() const { return progressBar_; }
 
   // WindowEvents
@@ -115,15 +118,11 @@ class CNuvexDlg : public WindowEvents, private ControlOwner, private UpdateView,
   void OnControlChanged(Control&) override { PageContentChanged(); }
 
   // Assistive technology: a control's node id (0 for none), the visible control of a node.
-  int AccessibleId(const Control* control) const;
-  Control* AccessibleControl(int id) const;
   // Tells assistive technology that the page's nodes, names or states changed.
   void PageContentChanged();
   // The owner's write of the progress bar's value: repainted and told.
   void SetProgressPos(int value);
   // The control a row of the controls' table stands for.
-  Control& ControlOf(DialogControl control);
-  CPngListBtn* Button(DialogControl control);
   // After a page change the focus lands on the page's main button, else on its
   // first control that can take it, else on Minimize.
   void FocusOnPage();
@@ -206,14 +205,15 @@ class CNuvexDlg : public WindowEvents, private ControlOwner, private UpdateView,
 
   // Declared before the controls, so that they leave it before it goes.
   ControlLayer controls_;
-  CPngListBtn minimizeButton_;
-  CPngListBtn closeButton_;
-  CPngListBtn nextButton_;
-  CPngListBtn updateButton_;
-  CPngListBtn doneButton_;
-  CPngListBtn backButton_;
-  CPngListBtn fileButton_;
-  CPngHSliderBar progressBar_;
+  DialogControlSet controlSet_;
+  CPngListBtn& minimizeButton_ = *controlSet_.Button(DialogControl::kMinimize);
+  CPngListBtn& closeButton_ = *controlSet_.Button(DialogControl::kClose);
+  CPngListBtn& nextButton_ = *controlSet_.Button(DialogControl::kNext);
+  CPngListBtn& updateButton_ = *controlSet_.Button(DialogControl::kUpdate);
+  CPngListBtn& doneButton_ = *controlSet_.Button(DialogControl::kDone);
+  CPngListBtn& backButton_ = *controlSet_.Button(DialogControl::kBack);
+  CPngListBtn& fileButton_ = *controlSet_.Button(DialogControl::kFile);
+  CPngHSliderBar& progressBar_ = controlSet_.ProgressBar();
 
   // Declared last: it shows itself through the controls above.
   UpdateSupervision supervision_;

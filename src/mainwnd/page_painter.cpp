@@ -57,7 +57,7 @@ const Picture& CNuvexDlg::BackgroundAt(const DeviceScale& scale) {
   deviceBackgroundFactor_ = scale.factor;
   if (scale.WantsHiRes()) pictures_.LoadHiRes();
   for (const ControlSpec& spec : kDialogControls) {
-    if (CPngListBtn* button = Button(spec.control)) button->SetDeviceBackground(deviceBackground_, scale);
+    if (CPngListBtn* button = controlSet_.Button(spec.control)) button->SetDeviceBackground(deviceBackground_, scale);
   }
   progressBar_.SetDeviceBackground(deviceBackground_, scale);
   return deviceBackground_;

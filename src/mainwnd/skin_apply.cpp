@@ -47,7 +47,7 @@ void CNuvexDlg::LoadSkin() {
   // In the skin's order, so its reports keep the order of its entries.
   for (size_t i = 0; i < skin.controls.size(); ++i) {
     const ControlSpec& spec = SpecOfSkinEntry(static_cast<int>(i) + 1);
-    if (CPngListBtn* button = Button(spec.control))
+    if (CPngListBtn* button = controlSet_.Button(spec.control))
       BuildSkinButton(*button, spec, skin.controls[i]);
     else
       BuildSkinSlider(progressBar_, skin.controls[i], 0, 100);

@@ -132,9 +132,6 @@ class CNuvexDlg : public WindowEvents, private ControlOwner, private UpdateView,
   void WithSystemDialog(const std::function<void()>& show);
   void TellReadersTheFocus();
 
-  WString SkinsFolder() const;
-  void BuildSkinButton(CPngListBtn& button, const ControlSpec& spec, const SkinControl& entry);
-  void BuildSkinSlider(CPngHSliderBar& slider, const SkinControl& entry, int minimum, int maximum);
 
   // What posted work shares with the dialog: the dialog while it lives, so a
   // task that arrives after the dialog has gone is dropped.

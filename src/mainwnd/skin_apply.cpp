@@ -20,51 +20,8 @@ WString MissingSkinsText(ProgramDelivery delivery) {
   return kMissing;
 }
 
-}  // namespace
-
-WString CNuvexDlg::SkinsFolder() const { return values_.moduleDirectory + u"skins" + platform_.files.Separator(); }
-
-void CNuvexDlg::LoadSkin() {
-  skinPainter_.SetReport(platform_.files, [this](const WString& line) { log_.Write(u"Skin: " + line); });
-  SkinLayout skin = ReadSkinLayout(skinFile_, skinPainter_, platform_.files, SkinsFolder());
-  background_ = std::move(skin.background);
-  backgroundPath_ = skin.backgroundPath;
-  deviceBackgroundFactor_ = 0;
-  // Without a background the skin gives no size; the template's keeps the window seen, moved and closed.
-  if (skin.cannotReadLine) log_.Write(*skin.cannotReadLine);
-  // An empty black window would tell an owner without the skins folder nothing.
-  if (skin.skinsFolderMissing) {
-    platform_.window.ShowMessage(MissingSkinsText(platform_.files.Delivery()), kMessageCaption, MessageIcon::kError);
-    EndDialog();
-  }
-  if (skin.window) platform_.window.MoveWindow(*skin.window);
-  values_.skinFontName = skin.fontName;
-  controls_.SetFocusCueColor(skin.focusCueColor);
-
-  pictures_.Reset(SkinsFolder());
-  unshownPicturesPosted_ = false;
-  nextButton_.EnableWindow(false);
-  // In the skin's order, so its reports keep the order of its entries.
-  for (size_t i = 0; i < skin.controls.size(); ++i) {
-    const ControlSpec& spec = SpecOfSkinEntry(static_cast<int>(i) + 1);
-    if (CPngListBtn* button = controlSet_.Button(spec.control))
-      BuildSkinButton(*button, spec, skin.controls[i]);
-    else
-      BuildSkinSlider(progressBar_, skin.controls[i], 0, 100);
-  }
-  controlsBuilt_ = true;
-}
-
-void CNuvexDlg::BuildSkinButton(CPngListBtn& button, const ControlSpec& spec, const SkinControl& entry) {
-  button.MoveWindow(entry.place);
-  if (entry.tooLargeLine) log_.Write(*entry.tooLargeLine);
-  button.SetBackground(background_);
-  pictures_.AddButton(button, entry, spec.pictures);
-  button.SetCaptionText(
-      {[this](Picture& target, const Rect& rect, int fontSize, uint32_t colorRef, const WString& text) {
-         skinPainter_.DrawListButtonText(target, rect, static_cast<float>(fontSize), colorRef, text);
-       },
-       MeasureInFace(platform_.text, values_.skinFontName)});
+// The page buttons' captions are bold and white; the others small and grey.
+void StyleCaption(CPngListBtn& button, const ControlSpec& spec) {
   if (spec.captionHeight == 0) {
     button.fontHeight = 15;
     button.fontWeight = 100;
@@ -79,13 +36,54 @@ void CNuvexDlg::BuildSkinButton(CPngListBtn& button, const ControlSpec& spec, co
     button.disabledTextColor = spec.disabledTextColor;
   }
   button.Invalidate();
-  button.SetText(entry.caption, 0, -1);
 }
 
-void CNuvexDlg::BuildSkinSlider(CPngHSliderBar& slider, const SkinControl& entry, int minimum, int maximum) {
-  slider.Create(entry.place);
-  if (entry.tooLargeLine) log_.Write(*entry.tooLargeLine);
-  pictures_.AddSlider(slider, entry);
-  slider.SetRange(minimum, maximum);
-  slider.SetBackground(background_);
+}  // namespace
+
+void CNuvexDlg::LoadSkin() {
+  skinPainter_.SetReport(platform_.files, [this](const WString& line) { log_.Write(u"Skin: " + line); });
+  const WString skinsFolder = values_.moduleDirectory + u"skins" + platform_.files.Separator();
+  SkinLayout skin = ReadSkinLayout(skinFile_, skinPainter_, platform_.files, skinsFolder);
+  background_ = std::move(skin.background);
+  backgroundPath_ = skin.backgroundPath;
+  deviceBackgroundFactor_ = 0;
+  // Without a background the skin gives no size; the template's keeps the window seen, moved and closed.
+  if (skin.cannotReadLine) log_.Write(*skin.cannotReadLine);
+  // An empty black window would tell an owner without the skins folder nothing.
+  if (skin.skinsFolderMissing) {
+    platform_.window.ShowMessage(MissingSkinsText(platform_.files.Delivery()), kMessageCaption, MessageIcon::kError);
+    EndDialog();
+  }
+  if (skin.window) platform_.window.MoveWindow(*skin.window);
+  values_.skinFontName = skin.fontName;
+  controls_.SetFocusCueColor(skin.focusCueColor);
+
+  pictures_.Reset(skinsFolder);
+  unshownPicturesPosted_ = false;
+  nextButton_.EnableWindow(false);
+  // In the skin's order, so its reports keep the order of its entries.
+  for (size_t i = 0; i < skin.controls.size(); ++i) {
+    const ControlSpec& spec = SpecOfSkinEntry(static_cast<int>(i) + 1);
+    const SkinControl& entry = skin.controls[i];
+    if (entry.tooLargeLine) log_.Write(*entry.tooLargeLine);
+    CPngListBtn* button = controlSet_.Button(spec.control);
+    if (button == nullptr) {
+      progressBar_.Create(entry.place);
+      pictures_.AddSlider(progressBar_, entry);
+      progressBar_.SetRange(0, 100);
+      progressBar_.SetBackground(background_);
+      continue;
+    }
+    button->MoveWindow(entry.place);
+    button->SetBackground(background_);
+    pictures_.AddButton(*button, entry, spec.pictures);
+    button->SetCaptionText({[&painter = skinPainter_](Picture& target, const Rect& rect, int fontSize,
+                                                      uint32_t colorRef, const WString& text) {
+                              painter.DrawListButtonText(target, rect, static_cast<float>(fontSize), colorRef, text);
+                            },
+                            MeasureInFace(platform_.text, values_.skinFontName)});
+    StyleCaption(*button, spec);
+    button->SetText(entry.caption, 0, -1);
+  }
+  controlsBuilt_ = true;
 }

@@ -20,16 +20,18 @@ void CNuvexDlg::ShowSuccessPage() {
   ShowPageControls();
 }
 
+// What the owner meets after a failure: the update's device and file forgotten
+// at once (the page behind the box no longer shows them), the message told and
+// shown, then the main page, looking for a device anew.
 void CNuvexDlg::ShowFailure(const WString& message) {
+  values_.currentUpdateType = NODEVICE;
   chosenFile_.clear();
   nextButton_.EnableWindow(false);
   // Told as the success is: a box opened while the owner works in another
   // window may never get the focus, and with it nothing would be heard.
   announcer_.SayMessage(message);
   WithSystemDialog([&] { platform_.window.ShowMessage(message, kMessageCaption, MessageIcon::kError); });
-  page_ = PGMAIN;
-  ShowPageControls();
-  devices_.StartPoll();
+  ReturnToMainPage();
 }
 
 void CNuvexDlg::Pause(unsigned milliseconds, std::function<void()> then) {

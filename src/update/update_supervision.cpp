@@ -221,7 +221,6 @@ void UpdateSupervision::FailUpdate(const UpdateFailure& failure) {
   burner_.Kill();
   burner_.ClearWorkerMarker();
   updating_ = false;
-  values_.currentUpdateType = NODEVICE;
   view_.ShowFailure(FailureMessage(failure, log_.FilePath()));
 }
 

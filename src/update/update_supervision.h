@@ -29,8 +29,9 @@ class UpdateView {
   // The percentage and the bar at `progress`.
   virtual void ShowProgress(int progress) = 0;
   virtual void ShowSuccessPage() = 0;
-  // Everything of the update has stopped and the update type is NODEVICE: forget
-  // the chosen file, tell the owner `message` and go back to the main page.
+  // Everything of the update has stopped (timers, burner, log line): the pages'
+  // part of the failure is the view's own. Forget the device and the chosen
+  // file, tell the owner `message` and go back to the main page.
   virtual void ShowFailure(const WString& message) = 0;
   // Runs `then` after `milliseconds`; no update tick and no device check runs meanwhile.
   virtual void Pause(unsigned milliseconds, std::function<void()> then) = 0;

@@ -19,7 +19,7 @@ CPngListBtn* DialogControlSet::Button(DialogControl control) {
 
 int DialogControlSet::ReaderId(const Control* control) const {
   for (const ControlSpec& spec : kDialogControls)
-    if (control != nullptr && &Of(spec.control) == control) return static_cast<int>(spec.control) + 1;
+    if (control != nullptr && &Of(spec.control) == control) return ReaderIdOf(spec.control);
   return 0;
 }
 

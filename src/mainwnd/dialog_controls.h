@@ -45,7 +45,8 @@ inline constexpr ControlSpec kDialogControls[] = {
     {DialogControl::kProgress, 8, PictureTime::kOtherPage, 0, 0, u"Update progress", false},
 };
 
-constexpr const ControlSpec& SpecOf(DialogControl control) { return kDialogControls[static_cast<size_t>(control)]; }
+// The reader node of a control: 1, 2, ... in the table's order (the page texts' start at 100).
+constexpr int ReaderIdOf(DialogControl control) { return static_cast<int>(control) + 1; }
 
 // The control that the skin's MAIN entry `number` places and pictures.
 constexpr const ControlSpec& SpecOfSkinEntry(int number) {

@@ -1,25 +1,27 @@
-// The default skin's first page as both floor programs draw it: the window's
-// size, the [TEXT] entries with the sizes and colours the program gives them,
-// and the places of the logo and of the buttons the page shows.
-#pragma once
+/* The default skin's first page as the floor programs draw it: the window's
+   size, the [TEXT] entries with the sizes and colours the program gives them,
+   and the places of the logo and of the buttons the page shows. Plain C, so
+   that the floor in the least language shares it. */
+#ifndef DEFAULT_FIRST_PAGE_H
+#define DEFAULT_FIRST_PAGE_H
 
-namespace first_page {
+/* The program's window is one pixel narrower and lower than the background.
+   The program puts a button's icon left of the centre by half its caption's
+   width and 3 more; the caption of the default skin's minimise and close is one space. */
+enum { kWidth = 599, kHeight = 399, kIconShift = -5 };
 
-// The program's window is one pixel narrower and lower than the background.
-constexpr int kWidth = 599, kHeight = 399;
-
-struct Place {
+typedef struct {
   int x, y, w, h;
-};
+} Place;
 
-struct PageText {
+typedef struct {
   Place place;
   int size;
   unsigned rgb;
   const char* text;
-};
+} PageText;
 
-const PageText kTexts[] = {
+static const PageText kTexts[] = {
     {{52, 12, 420, 24}, 16, 0xFFFFFF, "Corvane HT40Q Headset Updater"},
     {{20, 366, 560, 28}, 12, 0x999999, "Copyright 2025 Corvane. All rights reserved."},
     {{32, 66, 540, 36}, 25, 0xFFFFFF, "Welcome!"},
@@ -29,11 +31,8 @@ const PageText kTexts[] = {
     {{32, 212, 540, 32}, 25, 0xFFFFFF, "4. Press Next to continue."},
     {{32, 256, 400, 32}, 25, 0xFFFFFF, "Press F1 for help."},
 };
-constexpr Place kLogo{14, 10, 28, 28};
-constexpr Place kMinimize{516, 8, 32, 32}, kClose{556, 8, 32, 32}, kNext{444, 306, 140, 40};
-// The program puts a button's icon left of the centre by half its caption's
-// width and 3 more; the caption of the default skin's minimise and close is one space.
-constexpr int kIconShift = -5;
-const PageText kNextCaption{kNext, 20, 0xAAAAAA, "Next"};
+static const Place kLogo = {14, 10, 28, 28};
+static const Place kMinimize = {516, 8, 32, 32}, kClose = {556, 8, 32, 32}, kNext = {444, 306, 140, 40};
+static const PageText kNextCaption = {{444, 306, 140, 40}, 20, 0xAAAAAA, "Next"};
 
-}  // namespace first_page
+#endif

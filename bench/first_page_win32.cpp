@@ -30,7 +30,6 @@
 
 namespace {
 
-using namespace first_page;
 
 // The frame holds the whole background.
 constexpr int kFrameWidth = 600, kFrameHeight = 400;

@@ -124,8 +124,16 @@ if(UPDATER_GUI)
   target_link_libraries(start_probe PRIVATE PkgConfig::X11)
   add_executable(empty_window_gtk bench/empty_window_gtk.cpp)
   target_link_libraries(empty_window_gtk PRIVATE PkgConfig::GTK3)
-  # The floor it compares with as well: the first page drawn by the least GTK program.
+  # The floor it compares with as well: the first page drawn by the least GTK
+  # program, in C; and the same source built as C++ and loading the C++ runtime,
+  # as any C++ program that uses its library does (the linker would leave out a
+  # runtime this source never calls): the runtime's share of a start.
   pkg_check_modules(FIRST_PAGE_FONTS REQUIRED IMPORTED_TARGET fontconfig pangoft2)
-  add_executable(first_page_gtk bench/first_page_gtk.cpp)
+  add_executable(first_page_gtk bench/first_page_gtk.c)
   target_link_libraries(first_page_gtk PRIVATE PkgConfig::GTK3 PkgConfig::FIRST_PAGE_FONTS)
+  configure_file(bench/first_page_gtk.c ${CMAKE_BINARY_DIR}/first_page_gtk_cxx.cpp COPYONLY)
+  add_executable(first_page_gtk_cxx ${CMAKE_BINARY_DIR}/first_page_gtk_cxx.cpp)
+  target_include_directories(first_page_gtk_cxx PRIVATE bench)
+  target_link_libraries(first_page_gtk_cxx PRIVATE PkgConfig::GTK3 PkgConfig::FIRST_PAGE_FONTS)
+  target_link_options(first_page_gtk_cxx PRIVATE LINKER:--no-as-needed)
 endif()

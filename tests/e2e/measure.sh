@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Measures, with the end-to-end harness (not run by the tests), the program against
 # its floor, the least program of the same toolkit that draws the same first page
-# with the same libraries (first_page_gtk, or first_page_win32.exe under Wine), and
-# against an empty borderless window of that toolkit and size that paints one
-# colour (empty_window_gtk, empty_window_win32.exe). The three are started in turn,
+# with the same libraries (first_page_gtk, written in C, or first_page_win32.exe
+# under Wine), and against an empty borderless window of that toolkit and size that
+# paints one colour (empty_window_gtk, empty_window_win32.exe). On Linux the floor
+# also runs as built from the same source as C++ and loading the C++ runtime
+# (first_page_gtk_cxx): the runtime's share of a start. They are started in turn,
 # the order rotated each round, ROUNDS rounds (default 20), on an X server that
 # never resets:
 #   start:  from the start to the first painted frame, the logo's pixel of the
@@ -20,7 +22,7 @@
 # Prints the medians and the program's ratios to the floor and to the empty window.
 # The program runs as one copy per user: another copy of it running meanwhile
 # (the end-to-end tests) makes it end at once, and the measure fail.
-# Needs build/linux (start_probe, first_page_gtk, empty_window_gtk) and, for wine,
+# Needs build/linux (start_probe, first_page_gtk, first_page_gtk_cxx, empty_window_gtk) and, for wine,
 # build/windows.
 # Usage: measure.sh linux|wine PATH_TO_STAGED_EXECUTABLE [ROUNDS]
 set -u
@@ -29,7 +31,7 @@ e2e_setup "$1" "$2" measure
 rounds=${3:-20}
 build=$(cd "$(dirname "$2")/.." && pwd)
 probe="$E2E_HERE/../../build/linux/start_probe"
-[ -x "$probe" ] || fail "build start_probe first: cmake --build --preset linux --target start_probe first_page_gtk empty_window_gtk"
+[ -x "$probe" ] || fail "build start_probe first: cmake --build --preset linux --target start_probe first_page_gtk first_page_gtk_cxx empty_window_gtk"
 # The floor reads the install's own skins folder.
 skins="$(dirname "$E2E_PROGRAM")/skins"
 if [ "$E2E_MODE" = wine ]; then
@@ -40,11 +42,16 @@ if [ "$E2E_MODE" = wine ]; then
   floor_command=("${started[@]}" "$build/first_page_win32.exe" "Z:$skins" "$E2E_TITLE")
   empty_command=("${started[@]}" "$build/empty_window_win32.exe")
 else
-  # Started as an owner starts it: outside the test bed, finding no device.
-  program_command=("$E2E_PROGRAM")
-  floor_command=("$E2E_HERE/../../build/linux/first_page_gtk" "$skins" "$E2E_TITLE")
-  empty_command=("$E2E_HERE/../../build/linux/empty_window_gtk")
+  # Started as an owner starts it, as the owner's user (as the scenarios start it,
+  # so that the notice's copy below finds its own state folder): outside the test
+  # bed, finding no device. The others start as the same user.
+  program_command=("${E2E_AS_USER[@]}" "$E2E_PROGRAM")
+  floor_command=("${E2E_AS_USER[@]}" "$E2E_HERE/../../build/linux/first_page_gtk" "$skins" "$E2E_TITLE")
+  floor_cxx_command=("${E2E_AS_USER[@]}" "$E2E_HERE/../../build/linux/first_page_gtk_cxx" "$skins" "$E2E_TITLE")
+  empty_command=("${E2E_AS_USER[@]}" "$E2E_HERE/../../build/linux/empty_window_gtk")
 fi
+contenders=(program floor empty)
+[ "$E2E_MODE" = linux ] && contenders=(program floor floor_cxx empty)
 
 median() { sort -n | awk '{ a[NR] = $1 } END { print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2 }'; }
 hex() { IFS=, read -r r g b <<<"$1"; printf '%02x%02x%02x' "$r" "$g" "$b"; }
@@ -56,8 +63,8 @@ logo=$(hex "$(pixel_of "$E2E_SKIN/logo.png" 14 14)")
 size=$(identify -format '%w %h' "$E2E_SKIN/background.png")
 empty_command+=("$E2E_TITLE" $size "$logo")
 
-# Starts one of the three (program, floor, empty) and keeps its figures in <name>_ms, <name>_cpu, <name>_kb.
-program_ms=() program_cpu=() program_kb=() floor_ms=() floor_cpu=() floor_kb=() empty_ms=() empty_cpu=() empty_kb=()
+# Starts one of the contenders and keeps its figures in <name>_ms, <name>_cpu, <name>_kb.
+for name in program floor floor_cxx empty; do declare -a "${name}_ms=()" "${name}_cpu=()" "${name}_kb=()"; done
 timed_start() {
   local -n started_command=$1_command ms=$1_ms cpu=$1_cpu kb=$1_kb
   local out
@@ -70,12 +77,15 @@ plug none
 # session, pay for the session's own start (some 50 MB and 100 ms more for GTK,
 # Wine's services and drivers): one unmeasured start takes it, as a desktop has.
 timed_start empty && empty_ms=() empty_cpu=() empty_kb=()
-order=(program floor empty)
+count=${#contenders[@]}
 for round in $(seq 1 "$rounds"); do
-  for i in 0 1 2; do timed_start "${order[(round + i) % 3]}"; done
-  echo "round $round: program ${program_ms[-1]} ms ${program_cpu[-1]} ms CPU ${program_kb[-1]} kB," \
-    "floor ${floor_ms[-1]} ms ${floor_cpu[-1]} ms CPU ${floor_kb[-1]} kB," \
-    "empty window ${empty_ms[-1]} ms ${empty_cpu[-1]} ms CPU ${empty_kb[-1]} kB"
+  line="round $round:"
+  for i in $(seq 0 $((count - 1))); do timed_start "${contenders[(round + i) % count]}"; done
+  for name in "${contenders[@]}"; do
+    last_ms=${name}_ms[-1] last_cpu=${name}_cpu[-1] last_kb=${name}_kb[-1]
+    line+=" $name ${!last_ms} ms ${!last_cpu} ms CPU ${!last_kb} kB,"
+  done
+  echo "${line%,}"
 done
 
 # The notice: the Next button's left edge, in its disabled and its enabled picture.
@@ -113,16 +123,20 @@ if [ "$E2E_MODE" = linux ] && [ -x "$bench" ]; then
 fi
 
 # One line of medians of a figure (_ms, _cpu or _kb): the program's, the floor's,
-# the empty window's, and the program's ratios to the last two.
+# the empty window's, and the program's ratios to the last two; on Linux also the
+# floor built as C++ and its ratio to the floor, the C++ runtime's share.
 report() {
-  local what=$1 unit=$2 p f e
-  local -n program=program$3 floor=floor$3 empty=empty$3
+  local what=$1 unit=$2 p f e c=0
+  local -n program=program$3 floor=floor$3 empty=empty$3 floor_cxx=floor_cxx$3
   p=$(printf '%s\n' "${program[@]}" | median) f=$(printf '%s\n' "${floor[@]}" | median) e=$(printf '%s\n' "${empty[@]}" | median)
-  awk -v w="$what" -v u="$unit" -v p="$p" -v f="$f" -v e="$e" 'BEGIN {
-    printf "  %s: program %g %s, floor %g %s, empty window %g %s; ratio to the floor %s, to the empty window %s\n",
-      w, p, u, f, u, e, u, (f > 0 ? sprintf("%.2f", p / f) : "-"), (e > 0 ? sprintf("%.2f", p / e) : "-") }'
+  [ "${#floor_cxx[@]}" -gt 0 ] && c=$(printf '%s\n' "${floor_cxx[@]}" | median)
+  awk -v w="$what" -v u="$unit" -v p="$p" -v f="$f" -v e="$e" -v c="$c" 'BEGIN {
+    printf "  %s: program %g %s, floor %g %s, empty window %g %s; ratio to the floor %s, to the empty window %s",
+      w, p, u, f, u, e, u, (f > 0 ? sprintf("%.2f", p / f) : "-"), (e > 0 ? sprintf("%.2f", p / e) : "-")
+    if (c > 0) printf "; the floor as C++ %g %s, %.2f of the floor", c, u, c / f
+    printf "\n" }'
 }
-echo "$E2E_MODE, medians of $rounds rounds (program, floor, empty window in turn):"
+echo "$E2E_MODE, medians of $rounds rounds (${contenders[*]} in turn):"
 report "start to first frame" ms _ms
 report "CPU to first frame" ms _cpu
 report "peak RSS" kB _kb

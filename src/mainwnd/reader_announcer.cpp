@@ -11,19 +11,21 @@ WString ReaderAnnouncer::SkinText(const char16_t* key, const WString& replacemen
 void ReaderAnnouncer::Say(const std::vector<WString>& lines) { window_.Announce(JoinForSpeech(lines)); }
 
 void ReaderAnnouncer::SayPage(const PageState& page, const std::vector<PageItem>& items) {
-  const SkinFile::Snapshot snapshot(skinFile_);
-  std::vector<WString> lines;
-  for (const PageItem& item : items) {
-    // The window's title and copyright frame every page; the percentage is spoken as it changes.
-    if (item.text == nullptr || item.text->part == TextPart::kTitle || item.text->part == TextPart::kFooter ||
-        item.text->part == TextPart::kProgress)
-      continue;
-    // The success page shows the new version alone; spoken alone it says nothing
-    // of what it is, so it is told with the update page's label for it.
-    if (WString(item.text->key) == u"PGSUCCESS_VER") lines.push_back(SkinText(u"PGUPDATE_TEXT"));
-    lines.push_back(SkinText(item.text->key, item.replacement));
+  if (window_.ReadersListening()) {
+    const SkinFile::Snapshot snapshot(skinFile_);
+    std::vector<WString> lines;
+    for (const PageItem& item : items) {
+      // The window's title and copyright frame every page; the percentage is spoken as it changes.
+      if (item.text == nullptr || item.text->part == TextPart::kTitle || item.text->part == TextPart::kFooter ||
+          item.text->part == TextPart::kProgress)
+        continue;
+      // The success page shows the new version alone; spoken alone it says nothing
+      // of what it is, so it is told with the update page's label for it.
+      if (WString(item.text->key) == u"PGSUCCESS_VER") lines.push_back(SkinText(u"PGUPDATE_TEXT"));
+      lines.push_back(SkinText(item.text->key, item.replacement));
+    }
+    Say(lines);
   }
-  Say(lines);
   if (page.page == PGUPDATING) {
     spokenTenth_ = 0;
     progressSpokenAt_.reset();
@@ -44,6 +46,7 @@ void ReaderAnnouncer::SayDeviceChange(PageId page, UpdateType pageDevice, const 
   if (spoken == NODEVICE || (spoken == heardDevice_ && connected == heardConnected_)) return;
   heardDevice_ = spoken;
   heardConnected_ = connected;
+  if (!window_.ReadersListening()) return;
   const SkinFile::Snapshot snapshot(skinFile_);
   std::vector<WString> lines{SkinText(spoken == DevDongle ? u"PGUPDATE_DONGLE" : u"PGUPDATE_HEADSET"),
                              SkinText(connected ? u"PGUPDATE_CONNECTED" : u"PGUPDATE_DISCONNECTED")};
@@ -56,7 +59,7 @@ void ReaderAnnouncer::SayDeviceChange(PageId page, UpdateType pageDevice, const 
 
 void ReaderAnnouncer::SayProgress(int progress) {
   const int tenth = std::min(progress, 100) / 10;
-  if (tenth <= spokenTenth_) return;
+  if (tenth <= spokenTenth_ || !window_.ReadersListening()) return;
   const uint32_t now = clock_.TickCount();
   if (progressSpokenAt_ && now - *progressSpokenAt_ < kProgressSpeechGapMs) return;
   progressSpokenAt_ = now;
@@ -65,6 +68,7 @@ void ReaderAnnouncer::SayProgress(int progress) {
 }
 
 void ReaderAnnouncer::SayMessage(const WString& message) {
+  if (!window_.ReadersListening()) return;
   std::vector<WString> lines(1);
   for (const char16_t c : message) {
     if (c == u'\n')

@@ -24,6 +24,8 @@ class ReaderAnnouncer {
   // Speaks the page's heading and texts. The update page tells its device's
   // state with them; the main page starts over, so the device the next poll
   // finds is told anew; the updating page starts the progress at nothing said.
+  // While no reader listens, nothing is composed or said; what was heard is
+  // kept all the same.
   void SayPage(const PageState& page, const std::vector<PageItem>& items);
 
   // Speaks the device the owner sees on the main or the update page, once per

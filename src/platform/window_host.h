@@ -76,8 +76,8 @@ class WindowEvents {
   virtual void OnAccessibleInvoke(int /*id*/) {}
   // The reader moves the keyboard focus to a focusable node.
   virtual void OnAccessibleFocus(int /*id*/) {}
-  // A reader asked for the window's content for the first time after
-  // announcements were made that no reader could hear (those of start-up).
+  // A reader asked for the window's content for the first time: what was
+  // announced before (start-up's page) reached no one, and the page is told now.
   virtual void OnReaderArrived() {}
 };
 
@@ -128,6 +128,9 @@ class WindowHost {
   // Readers speak `text` now, politely, without moving the focus: a new page, a
   // device found or lost, the progress, the result.
   virtual void Announce(const WString& text) = 0;
+  // Whether a reader has asked for the window's content. Until one has, nothing
+  // needs composing for readers: the first that asks brings OnReaderArrived.
+  virtual bool ReadersListening() const = 0;
   // The window's name for readers: the title the page draws, where the window's
   // caption is the program's fixed name.
   virtual void SetAccessibleName(const WString& name) = 0;

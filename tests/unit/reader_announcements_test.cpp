@@ -235,4 +235,23 @@ TEST_F(ReaderAnnouncements, LosingActivationMovesNoReadersFocus) {
   });
 }
 
+// Until a reader asks for the window, nothing is composed or said for readers;
+// the first that asks hears the page as it is then, and what follows as usual.
+TEST_F(ReaderAnnouncements, NothingIsToldUntilAReaderAsksAndThenThePageAsItIsNow) {
+  fake_.window.SetReadersListening(false);
+  FakeUsbBus::Attach(kDongleVid, kDonglePid);
+  RunDialog([&](CNuvexDlg& dialog) {
+    FakeUsbBus::Detach(kDongleVid, kDonglePid);
+    Notice();
+    EXPECT_TRUE(Heard().empty());
+
+    fake_.window.SetReadersListening(true);
+    dialog.OnReaderArrived();
+    EXPECT_EQ(Heard(), (std::vector<std::string>{"Welcome! 1. Plug the dongle into your PC."}));
+    FakeUsbBus::Attach(kDongleVid, kDonglePid);
+    Notice();
+    EXPECT_EQ(Heard(), (std::vector<std::string>{"USB Dongle. Connected. Installed firmware: v0.0.0.0."}));
+  });
+}
+
 }  // namespace

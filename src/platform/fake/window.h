@@ -65,6 +65,7 @@ class FakeWindowHost : public WindowHost {
   WString OpenFileDialog(const FileDialogOptions& options) override;
   void NotifyAccessible(AccessibleChange change, int id) override { accessibleNotices_.push_back({change, id}); }
   void Announce(const WString& text) override { announcements_.push_back(text); }
+  bool ReadersListening() const override { return readersListening_; }
   void SetAccessibleName(const WString& name) override { accessibleName_ = name; }
 
   // Test side.
@@ -120,6 +121,8 @@ class FakeWindowHost : public WindowHost {
   // What readers were told to speak, in order.
   std::vector<WString>& Announcements() { return announcements_; }
   const WString& AccessibleName() const { return accessibleName_; }
+  // A reader listens from the start unless a test says otherwise.
+  void SetReadersListening(bool listening) { readersListening_ = listening; }
 
  private:
   void Record(const std::string& call) { calls_.push_back(call); }
@@ -149,6 +152,7 @@ class FakeWindowHost : public WindowHost {
   std::vector<AccessibleNotice> accessibleNotices_;
   std::vector<WString> announcements_;
   WString accessibleName_;
+  bool readersListening_ = true;
   std::deque<WString> fileAnswers_;
   std::function<void()> whileSystemDialog_;
 };

@@ -308,13 +308,9 @@ GtkWidget* AtkNodes::NewCanvas() {
 }
 
 void AtkNodes::Announce(const WString& text) {
-  if (text.empty()) return;
   // No reader has asked for the surface yet, so none can hear this; the first
   // that asks is told the page then (see Attach).
-  if (canvasAccessible_ == nullptr) {
-    announcementMissed_ = true;
-    return;
-  }
+  if (text.empty() || canvasAccessible_ == nullptr) return;
   AtkObject* announcement = ATK_OBJECT(g_object_new(updater_announcement_get_type(), nullptr));
   atk_object_initialize(announcement, nullptr);
   atk_object_set_role(announcement, ATK_ROLE_NOTIFICATION);
@@ -355,9 +351,9 @@ void AtkNodes::SetEvents(WindowEvents* events) {
 }
 
 void AtkNodes::Attach(AtkObject* canvasAccessible) {
+  const bool first = canvasAccessible_ == nullptr;
   canvasAccessible_ = canvasAccessible;
-  if (!announcementMissed_ || arrivalSource_ != 0) return;
-  announcementMissed_ = false;
+  if (!first || arrivalSource_ != 0) return;
   // After the reader's call has returned, so that it hears the page after the
   // window and the focused control it asked about.
   arrivalSource_ = g_idle_add(

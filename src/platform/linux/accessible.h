@@ -10,9 +10,9 @@
 // Announcements: ATK 2.46 has no announcement signal, and Orca 43 speaks a
 // notification that becomes showing. Each announcement is a notification of its
 // own, outside the surface's children: a reader that reads the name later, after
-// the next announcement, still reads this one's text. Announcements made before
-// any reader asked for the surface (start-up's) are heard by none: the first
-// reader that asks makes the core tell the page again.
+// the next announcement, still reads this one's text. Until a reader first asks
+// for the surface, nothing is made for readers and the core composes nothing for
+// them; once one asks, the core tells the page (OnReaderArrived).
 #pragma once
 
 #include <gtk/gtk.h>
@@ -38,6 +38,8 @@ class AtkNodes {
   // while no reader has asked for the surface's accessible object.
   void Changed();
   void Announce(const WString& text);
+  // Whether a reader has asked for the surface's accessible object.
+  bool ReaderAsked() const { return canvasAccessible_ != nullptr; }
   // While the window is minimized no node is showing.
   void SetMinimized(bool minimized);
 
@@ -75,8 +77,6 @@ class AtkNodes {
   // The latest announcements, newest last, kept while readers may still ask them.
   std::deque<AtkObject*> announcements_;
   guint refreshSource_ = 0;
-  // Set when an announcement was made before any reader asked for the surface.
-  bool announcementMissed_ = false;
   guint arrivalSource_ = 0;
   // In the core's order; each with its object, held by a reference of ours.
   AccessibleTree nodes_;

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/linux/file_filter.h"
+#include "platform/linux/named_window.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ int LinuxWindowHost::RunModal(WindowEvents& events, int width, int height) {
   width_ = width;
   height_ = height;
 
-  window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  window_ = NewNamedWindow();
   gtk_window_set_decorated(GTK_WINDOW(window_), FALSE);
   gtk_window_set_resizable(GTK_WINDOW(window_), FALSE);
   canvas_ = accessible_.NewCanvas();
@@ -115,7 +116,7 @@ void LinuxWindowHost::SetCaption(const WString& caption) {
 }
 
 void LinuxWindowHost::SetAccessibleName(const WString& name) {
-  if (window_ != nullptr) atk_object_set_name(gtk_widget_get_accessible(window_), Utf16ToUtf8(name).c_str());
+  if (window_ != nullptr) SetReaderName(window_, Utf16ToUtf8(name));
 }
 
 void LinuxWindowHost::ApplyProgramIcon() {

@@ -51,6 +51,7 @@ class LinuxWindowHost : public WindowHost {
   WString OpenFileDialog(const FileDialogOptions& options) override;
   void NotifyAccessible(AccessibleChange /*change*/, int /*id*/) override { accessible_.Changed(); }
   void Announce(const WString& text) override { accessible_.Announce(text); }
+  bool ReadersListening() const override { return accessible_.ReaderAsked(); }
   void SetAccessibleName(const WString& name) override;
 
   // For the device notices, which arrive through the same main loop.

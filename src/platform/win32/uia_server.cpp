@@ -2,10 +2,18 @@
 
 #include "platform/win32/uia_root.h"
 
+namespace {
+
+// Posted at the first request, so that the reader's call returns before the page is told.
+constexpr UINT kReaderArrivedMessage = WM_APP + 6;
+
+}  // namespace
+
 UiaServer::~UiaServer() { Detach(); }
 
 void UiaServer::Attach(HWND window, WindowEvents& events) {
   Detach();
+  windowEvents_ = &events;
   link_ = std::make_shared<UiaWindowLink>(window, events);
 }
 
@@ -19,10 +27,14 @@ void UiaServer::Detach() {
   }
   if (link_ != nullptr) link_->Disconnect();
   link_.reset();
+  windowEvents_ = nullptr;
 }
 
 UiaRoot* UiaServer::Root() {
-  if (root_ == nullptr && link_ != nullptr) root_ = new UiaRoot(link_, events_, name_);
+  if (root_ == nullptr && link_ != nullptr) {
+    root_ = new UiaRoot(link_, events_, name_);
+    PostMessageW(link_->Window(), kReaderArrivedMessage, 0, 0);
+  }
   return root_;
 }
 
@@ -33,6 +45,11 @@ bool UiaServer::AnswerGetObject(WPARAM wParam, LPARAM lParam, LRESULT& result) {
 }
 
 bool UiaServer::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+  if (message == kReaderArrivedMessage) {
+    result = 0;
+    if (windowEvents_ != nullptr) windowEvents_->OnReaderArrived();
+    return true;
+  }
   if (message == UiaWindowLink::kEventsMessage) {
     result = 0;
     if (root_ != nullptr) root_->TellChanges();

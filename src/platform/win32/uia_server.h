@@ -1,8 +1,9 @@
 // The window's side of UI Automation: answers the system's request for the
 // window's provider and tells listening readers what the core changed and what
-// it wants spoken. The
-// providers and UI Automation's library come into being at the first request,
-// so a start without a reader never loads the library.
+// it wants spoken. The providers and UI Automation's library come into being at
+// the first request, so a start without a reader never loads the library; that
+// first request then has the core tell the page (OnReaderArrived), which no
+// reader heard before.
 #pragma once
 
 #include <windows.h>
@@ -34,6 +35,8 @@ class UiaServer {
   bool HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
   void Notify(AccessibleChange change, int id);
   void Announce(const WString& text);
+  // Whether a reader has asked for the window's provider.
+  bool Listening() const { return root_ != nullptr; }
   // The window's name for readers; empty for its caption.
   void SetName(const WString& name);
 
@@ -42,6 +45,7 @@ class UiaServer {
 
  private:
   UiaEventSink& events_;
+  WindowEvents* windowEvents_ = nullptr;
   std::shared_ptr<UiaWindowLink> link_;
   UiaRoot* root_ = nullptr;
   WString name_;

@@ -8,9 +8,9 @@
 // Return is then kept from the default handling, so it neither presses nor
 // closes; keys with Alt do not, so Alt+F4 goes to the system, whose WM_CLOSE is
 // OnClose. The mouse's left presses, double presses and releases, right presses
-// and the wheel reach the core.
-// Lacks: the middle button and right releases, and OnReaderArrived: an
-// announcement made before a reader listens is not told again.
+// and the wheel reach the core. UI Automation's first request for the window
+// (uia_server.cpp) is OnReaderArrived.
+// Lacks: the middle button and right releases.
 #pragma once
 
 #include <windows.h>
@@ -50,6 +50,7 @@ class Win32WindowHost : public WindowHost {
   WString OpenFileDialog(const FileDialogOptions& options) override;
   void NotifyAccessible(AccessibleChange change, int id) override { uia_.Notify(change, id); }
   void Announce(const WString& text) override { uia_.Announce(text); }
+  bool ReadersListening() const override { return uia_.Listening(); }
   void SetAccessibleName(const WString& name) override { uia_.SetName(name); }
 
   HWND Handle() const { return window_; }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <optional>
+#include <utility>
 
 #include "mainwnd/dialog_controls.h"
 #include "mainwnd/nuvex_dlg.h"

@@ -83,11 +83,18 @@ void FirstTextFromCold(benchmark::State& state) {
 }
 BENCHMARK(FirstTextFromCold)->Unit(benchmark::kMillisecond);
 
+// What Next does for the device the benchmark sets. No poll runs here to
+// enable Next, so the page is entered as Next enters it.
+void EnterUpdatePage(CNuvexDlg& dialog) {
+  dialog.EnterUpdatePage();
+  dialog.ShowPageControls();
+}
+
 // The page of the benchmark's first argument: the main page (0), then the update
-// page (1), then the updating page (2), reached as an owner does.
+// page (1), then the updating page (2), reached as Next and Update reach them.
 void ReachPage(CNuvexDlg& dialog, benchmark::State& state) {
   dialog.LoadSkin();
-  if (state.range(0) >= 1) dialog.OnCommand(0, &dialog.ButtonOf(DialogControl::kNext));
+  if (state.range(0) >= 1) EnterUpdatePage(dialog);
   if (state.range(0) >= 2) dialog.BeginUpdate();
   state.SetLabel(state.range(0) == 0 ? "main" : state.range(0) == 1 ? "update" : "updating");
 }
@@ -139,7 +146,7 @@ void PercentageAreaRepaint(benchmark::State& state) {
   DeviceWatch devices(bench.platform, bench.values.moduleDirectory, bench.log);
   CNuvexDlg dialog(bench.platform, bench.values, bench.log, devices, [] {});
   dialog.LoadSkin();
-  dialog.OnCommand(0, &dialog.ButtonOf(DialogControl::kNext));
+  EnterUpdatePage(dialog);
   dialog.BeginUpdate();
   Picture frame(599, 399);
   for (auto _ : state) dialog.OnPaint(frame, kPercentageArea, DeviceScale{});
@@ -162,7 +169,7 @@ void UpdateTick(benchmark::State& state) {
     DeviceWatch devices(bench.platform, bench.values.moduleDirectory, bench.log);
     CNuvexDlg dialog(bench.platform, bench.values, bench.log, devices, [] {});
     dialog.LoadSkin();
-    dialog.OnCommand(0, &dialog.ButtonOf(DialogControl::kNext));
+    EnterUpdatePage(dialog);
     dialog.BeginUpdate();
     // Ticks 0 to 2 prepare and start the burner; the pause of tick 1 ends on its own timer.
     while (dialog.UpdateProgress() < 3) {

@@ -57,8 +57,6 @@ class CNuvexDlg : public WindowEvents, private ControlOwner, private UpdateView,
   bool HasChosenFile() const;
   const WString& ChosenFile() const { return chosenFile_; }
   int OnSliderPositionMessage(int proposed, int senderId);
-  // A command from a control (sender) or from none (nullptr).
-  void OnCommand(uint32_t command, const Control* sender);
 
   // Device changes.
   void OnCheckPVID();
@@ -80,12 +78,6 @@ class CNuvexDlg : public WindowEvents, private ControlOwner, private UpdateView,
   // Update.
   void BeginUpdate() { supervision_.BeginUpdate(chosenFile_); }
   int UpdateProgress() const { return supervision_.UpdateProgress(); }
-
-  // The page buttons and the progress bar, as the owner and readers find them.
-  const CPngListBtn& ButtonOf(DialogControl control) const {
-    return static_cast<const CPngListBtn&>(controlSet_.Of(control));
-  }
-  const CPngHSliderBar& ProgressBar() const { return progressBar_; }
 
   // WindowEvents
   void OnCreate() override;
@@ -132,13 +124,14 @@ class CNuvexDlg : public WindowEvents, private ControlOwner, private UpdateView,
   void WithSystemDialog(const std::function<void()>& show);
   void TellReadersTheFocus();
 
-
   // What posted work shares with the dialog: the dialog while it lives, so a
   // task that arrives after the dialog has gone is dropped.
   struct SharedDialog {
     CNuvexDlg* dialog = nullptr;
   };
 
+  // A command from a control (sender) or from none (nullptr).
+  void OnCommand(uint32_t command, const Control* sender);
   void HandleKey(const KeyEvent& key);
   void EndDialog();
 

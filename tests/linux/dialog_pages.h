@@ -74,7 +74,9 @@ inline std::vector<RenderedPage> RenderPages(Files& files, Codepage& codepage, T
     paint("main");
     values.currentUpdateType = DevDongle;
     values.deviceVersion = u"v1.0.2";
-    dialog.OnCommand(0, &dialog.ButtonOf(DialogControl::kNext));
+    // What Next does: no poll runs here to enable it.
+    dialog.EnterUpdatePage();
+    dialog.ShowPageControls();
     paint("update");
     // Ten simulated minutes at most: an update that never gets there fails instead of hanging.
     const auto tickUntil = [&](const char* what, const auto& done) {

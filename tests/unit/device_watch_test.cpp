@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "dialog_harness.h"
+#include "dialog_probe.h"
 #include "fake_devices.h"
 
 namespace {
@@ -92,12 +93,12 @@ class DeviceChanges : public DialogHarness {
     OpenUpdatePageWithFile(kDongleFile);
     Settle();
     ASSERT_EQ(dialog.Page(), PGUPDATE);
-    ASSERT_TRUE(dialog.ButtonOf(DialogControl::kUpdate).IsEnabled());
+    ASSERT_TRUE(probe::IsEnabled(dialog, DialogControl::kUpdate));
   }
 
   void StartDongleUpdate(CNuvexDlg& dialog) {
     OpenUpdatePageWithDongleFile(dialog);
-    dialog.OnCommand(0, &dialog.ButtonOf(DialogControl::kUpdate));
+    probe::Press(dialog, DialogControl::kUpdate);
     ASSERT_EQ(dialog.Page(), PGUPDATING);
   }
 
@@ -122,13 +123,23 @@ TEST_P(DeviceWatchAtStart, TheFirstPollSetsTypeVersionAndNextButton) {
   for (const UsbPair& pair : c.plugged) Plug(pair);
   for (const auto& collection : c.collections) fake_.hid.AddCollection(collection);
   RunDialog([&](CNuvexDlg& dialog) {
-    // The skin load has built the controls: the slider has its range.
-    ASSERT_EQ(dialog.ProgressBar().Maximum(), 100);
     EXPECT_EQ(dialog.Page(), PGMAIN);
     EXPECT_EQ(values_.currentUpdateType, c.type);
     EXPECT_EQ(values_.deviceVersion, c.version);
-    EXPECT_EQ(dialog.ButtonOf(DialogControl::kNext).IsEnabled(), c.type != NODEVICE);
-    EXPECT_TRUE(dialog.ButtonOf(DialogControl::kFile).IsEnabled());
+    EXPECT_EQ(probe::IsEnabled(dialog, DialogControl::kNext), c.type != NODEVICE);
+    // The file button, shown on the update page only, is enabled there.
+    if (c.type != NODEVICE) {
+      probe::Press(dialog, DialogControl::kNext);
+      ASSERT_EQ(dialog.Page(), PGUPDATE);
+      EXPECT_TRUE(probe::IsEnabled(dialog, DialogControl::kFile));
+    }
+    // The skin load has built the controls: the slider has its range, seen
+    // where it shows. Whatever was found, an update for a dongle shows it.
+    values_.currentUpdateType = DevDongle;
+    dialog.BeginUpdate();
+    const std::optional<probe::Progress> progress = probe::ProgressOf(dialog);
+    ASSERT_TRUE(progress);
+    EXPECT_EQ(progress->maximum, 100);
   });
 }
 
@@ -170,20 +181,20 @@ TEST_F(DeviceChanges, OnTheUpdatePageALeavingDeviceResetsTheChoiceAndItsReturnAs
     EXPECT_EQ(dialog.Page(), PGUPDATE);
     EXPECT_EQ(values_.currentUpdateType, DevDongle);  // kept, so the same device can come back
     EXPECT_EQ(dialog.ChosenFile(), kFilePrompt);
-    EXPECT_FALSE(dialog.ButtonOf(DialogControl::kFile).IsEnabled());
-    EXPECT_FALSE(dialog.ButtonOf(DialogControl::kUpdate).IsEnabled());
+    EXPECT_FALSE(probe::IsEnabled(dialog, DialogControl::kFile));
+    EXPECT_FALSE(probe::IsEnabled(dialog, DialogControl::kUpdate));
 
     Plug(kDongle);
     NoticeRunToItsEnd();
     EXPECT_EQ(dialog.Page(), PGUPDATE);
     EXPECT_EQ(values_.currentUpdateType, DevDongle);
-    EXPECT_TRUE(dialog.ButtonOf(DialogControl::kFile).IsEnabled());
-    EXPECT_FALSE(dialog.ButtonOf(DialogControl::kUpdate).IsEnabled());
+    EXPECT_TRUE(probe::IsEnabled(dialog, DialogControl::kFile));
+    EXPECT_FALSE(probe::IsEnabled(dialog, DialogControl::kUpdate));
 
     fake_.files.AddFile(kDongleFile, "firmware");
     fake_.window.FileDialogAnswers().push_back(kDongleFile);
-    dialog.OnCommand(0, &dialog.ButtonOf(DialogControl::kFile));
-    EXPECT_TRUE(dialog.ButtonOf(DialogControl::kUpdate).IsEnabled());
+    probe::Press(dialog, DialogControl::kFile);
+    EXPECT_TRUE(probe::IsEnabled(dialog, DialogControl::kUpdate));
   });
 }
 
@@ -201,9 +212,9 @@ TEST_F(DeviceChanges, OnTheUpdatePageTheOtherKindArrivingStartsThePageOverForIt)
       EXPECT_EQ(dialog.Page(), PGUPDATE);
       EXPECT_EQ(values_.currentUpdateType, DevHeadset);
       EXPECT_EQ(dialog.ChosenFile(), kFilePrompt);
-      EXPECT_FALSE(dialog.ButtonOf(DialogControl::kUpdate).IsEnabled());
-      EXPECT_TRUE(dialog.ButtonOf(DialogControl::kUpdate).IsVisible());
-      EXPECT_TRUE(dialog.ButtonOf(DialogControl::kFile).IsEnabled());
+      EXPECT_FALSE(probe::IsEnabled(dialog, DialogControl::kUpdate));
+      EXPECT_TRUE(probe::IsShown(dialog, DialogControl::kUpdate));
+      EXPECT_TRUE(probe::IsEnabled(dialog, DialogControl::kFile));
     });
   }
 }
@@ -212,7 +223,7 @@ TEST_F(DeviceChanges, ANoticeOnTheSuccessPageStartsNoPollAndChangesNothing) {
   const struct {
     const char* name;
     std::function<void()> change;
-    bool nextDisabled;  // the hidden NextButton is disabled when the device of the type leaves
+    bool deviceLeft;  // back on the main page, Next finds no device
   } cases[] = {
       {"device stays", [] {}, false},
       {"device leaves", [] { Unplug(kDongle); }, true},
@@ -231,7 +242,6 @@ TEST_F(DeviceChanges, ANoticeOnTheSuccessPageStartsNoPollAndChangesNothing) {
       const UpdateType type = values_.currentUpdateType;
       const WString version = values_.deviceVersion;
       const WString chosen = dialog.ChosenFile();
-      const bool nextEnabled = dialog.ButtonOf(DialogControl::kNext).IsEnabled();
 
       c.change();
       NoticeRunToItsEnd();
@@ -240,8 +250,13 @@ TEST_F(DeviceChanges, ANoticeOnTheSuccessPageStartsNoPollAndChangesNothing) {
       EXPECT_EQ(values_.currentUpdateType, type);
       EXPECT_EQ(values_.deviceVersion, version);
       EXPECT_EQ(dialog.ChosenFile(), chosen);
-      EXPECT_EQ(dialog.ButtonOf(DialogControl::kNext).IsEnabled(), nextEnabled && !c.nextDisabled);
-      EXPECT_TRUE(dialog.ButtonOf(DialogControl::kDone).IsVisible());
+      EXPECT_TRUE(probe::IsShown(dialog, DialogControl::kDone));
+      // Next, hidden here, is read on the main page: Done's poll finds what the change left.
+      probe::Press(dialog, DialogControl::kDone);
+      ASSERT_EQ(dialog.Page(), PGMAIN);
+      EXPECT_FALSE(probe::IsEnabled(dialog, DialogControl::kNext));
+      Settle();
+      EXPECT_EQ(probe::IsEnabled(dialog, DialogControl::kNext), !c.deviceLeft);
     });
   }
 }
@@ -251,7 +266,7 @@ TEST_F(DeviceChanges, ANoticeOnTheSuccessPageStartsNoPollAndChangesNothing) {
 // hear of the change.
 TEST_F(DeviceChanges, APollsResultIsAppliedWithTheWorkersAnswers) {
   RunDialog([&](CNuvexDlg& dialog) {
-    ASSERT_FALSE(dialog.ButtonOf(DialogControl::kNext).IsEnabled());
+    ASSERT_FALSE(probe::IsEnabled(dialog, DialogControl::kNext));
     fake_.window.Announcements().clear();
     Plug(kDongle);
     devices_->StartPoll();
@@ -261,7 +276,7 @@ TEST_F(DeviceChanges, APollsResultIsAppliedWithTheWorkersAnswers) {
     const int loads = fake_.libraries.Loads();
     ASSERT_EQ(fake_.window.DrainPosted(), 1);
     EXPECT_EQ(fake_.libraries.Loads(), loads);
-    EXPECT_TRUE(dialog.ButtonOf(DialogControl::kNext).IsEnabled());
+    EXPECT_TRUE(probe::IsEnabled(dialog, DialogControl::kNext));
     // The dongle found is told, once.
     EXPECT_EQ(fake_.window.Announcements().size(), 1u);
   });
@@ -290,7 +305,7 @@ TEST_F(DeviceChanges, OfTwoQuickPollsOnlyTheSecondOnesResultIsApplied) {
     ASSERT_TRUE(fake_.window.DrainAfterWorkerPosts(posts + 2));
     EXPECT_EQ(values_.currentUpdateType, DevHeadset);
     EXPECT_EQ(values_.deviceVersion, u"v2.0.1");
-    EXPECT_TRUE(dialog.ButtonOf(DialogControl::kNext).IsEnabled());
+    EXPECT_TRUE(probe::IsEnabled(dialog, DialogControl::kNext));
   });
 }
 

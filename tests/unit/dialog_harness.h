@@ -14,6 +14,7 @@
 
 #include "base/diagnostic_log.h"
 #include "base/process_values.h"
+#include "dialog_probe.h"
 #include "log_messages.h"
 #include "mainwnd/nuvex_dlg.h"
 #include "platform/fake/platform.h"
@@ -229,9 +230,9 @@ class DialogHarness : public ::testing::Test {
   // Plugs, on the main page, the device whose pair is given, and waits for the poll.
   void OpenUpdatePageWithFile(const WString& file) {
     fake_.files.AddFile(file, "firmware");
-    dialog_->OnCommand(0, &dialog_->ButtonOf(DialogControl::kNext));
+    probe::Press(*dialog_, DialogControl::kNext);
     fake_.window.FileDialogAnswers().push_back(file);
-    dialog_->OnCommand(0, &dialog_->ButtonOf(DialogControl::kFile));
+    probe::Press(*dialog_, DialogControl::kFile);
   }
 
   std::vector<std::string> LogMessages() { return ::LogMessages(fake_.files); }

@@ -2,6 +2,7 @@
 // removal rule's grace, the update's first pause) is held back and handled
 // when the wait is over, in the order it came, as after a blocking wait.
 #include "dialog_harness.h"
+#include "dialog_probe.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ class InputDuringWaits : public DialogHarness {
   void StartRemovalWait(CNuvexDlg& dialog) {
     const int started = burners_.Started();
     OpenUpdatePageWithFile(u"C:\\Firmware\\HT40Q_6201_V1.0.5_20200101.ef");
-    dialog.OnCommand(0, &dialog.ButtonOf(DialogControl::kUpdate));
+    probe::Press(dialog, DialogControl::kUpdate);
     ASSERT_TRUE(AdvanceUntil([&] { return burners_.Started() == started + 1; }, 1000));
     FakeUsbBus::Detach(kDongleVid, kDonglePid);
     DeviceNotice();

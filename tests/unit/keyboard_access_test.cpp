@@ -6,6 +6,7 @@
 
 #include "controls/focus_cue.h"
 #include "dialog_harness.h"
+#include "dialog_probe.h"
 #include "fake_skin.h"
 #include "pictures.h"
 
@@ -76,7 +77,7 @@ TEST_F(KeyboardAccess, AWholeDongleUpdateByTabAndSpaceAlone) {
   FakeUsbBus::Attach(kDongleVid, kDonglePid);
   burners_.Queue({1000, std::string("Done\r\n")});
   RunDialog([&](CNuvexDlg& dialog) {
-    ASSERT_TRUE(dialog.ButtonOf(DialogControl::kNext).IsEnabled());
+    ASSERT_TRUE(probe::IsEnabled(dialog, DialogControl::kNext));
     // The poll that found the dongle gave Next the focus.
     EXPECT_EQ(Focused(Tree()), kNextId);
     Key(Key::kSpace);
@@ -87,7 +88,7 @@ TEST_F(KeyboardAccess, AWholeDongleUpdateByTabAndSpaceAlone) {
     fake_.window.FileDialogAnswers().push_back(kDongleFile);
     Key(Key::kSpace);
     ASSERT_EQ(fake_.window.FileDialogs().size(), 1u);
-    ASSERT_TRUE(dialog.ButtonOf(DialogControl::kUpdate).IsEnabled());
+    ASSERT_TRUE(probe::IsEnabled(dialog, DialogControl::kUpdate));
     // The page's order as drawn: the file button, Back, Update.
     Tab(2);
     EXPECT_EQ(Focused(Tree()), kUpdateId);
@@ -106,7 +107,7 @@ TEST_F(KeyboardAccess, AWholeDongleUpdateByTabAndSpaceAlone) {
     Key(Key::kSpace);
     EXPECT_EQ(dialog.Page(), PGMAIN);
     Settle();
-    EXPECT_TRUE(dialog.ButtonOf(DialogControl::kNext).IsEnabled());
+    EXPECT_TRUE(probe::IsEnabled(dialog, DialogControl::kNext));
     EXPECT_EQ(Focused(Tree()), kNextId);
   });
   EXPECT_EQ(burners_.Started(), 1);
@@ -119,7 +120,7 @@ TEST_F(KeyboardAccess, AfterEachPageChangeTheFocusIsOnAVisibleControl) {
     EXPECT_EQ(Focused(Tree()), kNextId);
     OpenUpdatePageWithFile(kDongleFile);
     EXPECT_EQ(Focused(Tree()), kFileId);
-    dialog.OnCommand(0, &dialog.ButtonOf(DialogControl::kUpdate));
+    probe::Press(dialog, DialogControl::kUpdate);
     // The updating page has nothing to press: Minimize holds the focus.
     EXPECT_EQ(Focused(Tree()), kMinimizeId);
     ASSERT_TRUE(AdvanceUntil([&] { return dialog.Page() == PGSUCCESS; }, 20000));
@@ -127,14 +128,14 @@ TEST_F(KeyboardAccess, AfterEachPageChangeTheFocusIsOnAVisibleControl) {
 
     // Back on the main page Next waits for the poll; the focus waits on Minimize
     // and goes to Next once the poll enables it.
-    dialog.OnCommand(0, &dialog.ButtonOf(DialogControl::kDone));
+    probe::Press(dialog, DialogControl::kDone);
     EXPECT_EQ(Focused(Tree()), kMinimizeId);
     Settle();
     EXPECT_EQ(Focused(Tree()), kNextId);
 
     // A Tab-chosen window button is the owner's choice: a poll leaves it there.
-    dialog.OnCommand(0, &dialog.ButtonOf(DialogControl::kNext));
-    dialog.OnCommand(0, &dialog.ButtonOf(DialogControl::kBack));
+    probe::Press(dialog, DialogControl::kNext);
+    probe::Press(dialog, DialogControl::kBack);
     EXPECT_EQ(Focused(Tree()), kMinimizeId);
     Tab();
     EXPECT_EQ(Focused(Tree()), kCloseId);
@@ -144,7 +145,7 @@ TEST_F(KeyboardAccess, AfterEachPageChangeTheFocusIsOnAVisibleControl) {
     // A success page reached while another program is active gives Done the focus on return.
     burners_.Queue({100, std::string("Done\r\n")});
     OpenUpdatePageWithFile(kDongleFile);
-    dialog.OnCommand(0, &dialog.ButtonOf(DialogControl::kUpdate));
+    probe::Press(dialog, DialogControl::kUpdate);
     dialog.OnActivate(false);
     fake_.window.SetActive(false);
     ASSERT_TRUE(AdvanceUntil([&] { return dialog.Page() == PGSUCCESS; }, 20000));
@@ -168,7 +169,7 @@ TEST_F(KeyboardAccess, AnUnpluggedDeviceMovesTheFocusFromNextToMinimizeAndItsRet
     notices.clear();
     FakeUsbBus::Detach(kDongleVid, kDonglePid);
     notice();
-    ASSERT_FALSE(dialog.ButtonOf(DialogControl::kNext).IsEnabled());
+    ASSERT_FALSE(probe::IsEnabled(dialog, DialogControl::kNext));
     // Readers follow the focus to a control they can read, never to nowhere.
     EXPECT_EQ(Focused(Tree()), kMinimizeId);
     EXPECT_EQ(Notices(AccessibleChange::kFocus, kMinimizeId), 1u);
@@ -185,10 +186,10 @@ TEST_F(KeyboardAccess, TheOutlineShowsAfterTabInTheSkinsColourAndAMouseWalkDraws
   RunDialog([&](CNuvexDlg& dialog) {
     const Picture before = fake_.window.Paint();
     // A click on Next and back with Back: each button has had the focus, and nothing shows it.
-    const Rect next = dialog.ButtonOf(DialogControl::kNext).WindowRect();
+    const Rect next = probe::PlaceOf(dialog, DialogControl::kNext).value();
     dialog.OnMouseDown(Point{next.left + 5, next.top + 5}, MouseButton::kLeft, false);
     dialog.OnMouseUp(Point{next.left + 5, next.top + 5}, MouseButton::kLeft);
-    const Rect back = dialog.ButtonOf(DialogControl::kBack).WindowRect();
+    const Rect back = probe::PlaceOf(dialog, DialogControl::kBack).value();
     dialog.OnMouseDown(Point{back.left + 5, back.top + 5}, MouseButton::kLeft, false);
     dialog.OnMouseUp(Point{back.left + 5, back.top + 5}, MouseButton::kLeft);
     dialog.OnMouseMove(Point{300, 200}, false);
@@ -230,7 +231,7 @@ TEST_F(KeyboardAccess, EachPageDescribesItsTextsAsDrawnAndItsVisibleControls) {
     // The window is named by the title it draws.
     EXPECT_EQ(Utf16ToUtf8(fake_.window.AccessibleName()), "Updater");
 
-    dialog.OnCommand(0, &dialog.ButtonOf(DialogControl::kNext));
+    probe::Press(dialog, DialogControl::kNext);
     tree = Tree();
     EXPECT_EQ(Names(tree, AccessibleRole::kStaticText),
               (std::vector<std::string>{"Updater", "Connected", "Installed \r\nfirmware:", "v0.0.0.0"}));
@@ -246,14 +247,14 @@ TEST_F(KeyboardAccess, EachPageDescribesItsTextsAsDrawnAndItsVisibleControls) {
 
     fake_.files.AddFile(kDongleFile, "firmware");
     fake_.window.FileDialogAnswers().push_back(kDongleFile);
-    dialog.OnCommand(0, &dialog.ButtonOf(DialogControl::kFile));
+    probe::Press(dialog, DialogControl::kFile);
     tree = Tree();
     // The button keeps its name; the chosen file is what it shows.
     EXPECT_EQ(Utf16ToUtf8(Node(tree, kFileId)->name), "Firmware file");
     EXPECT_EQ(Utf16ToUtf8(Node(tree, kFileId)->description), "HT40Q_6201_V1.0.5_20200101.ef");
     EXPECT_TRUE(Node(tree, kUpdateId)->enabled);
 
-    dialog.OnCommand(0, &dialog.ButtonOf(DialogControl::kUpdate));
+    probe::Press(dialog, DialogControl::kUpdate);
     ASSERT_TRUE(AdvanceUntil([&] { return dialog.UpdateProgress() >= 10; }, 5000));
     tree = Tree();
     EXPECT_EQ(Names(tree, AccessibleRole::kButton), (std::vector<std::string>{"Minimize", "Close"}));
@@ -273,7 +274,7 @@ TEST_F(KeyboardAccess, EachPageDescribesItsTextsAsDrawnAndItsVisibleControls) {
     EXPECT_EQ(Names(tree, AccessibleRole::kButton), (std::vector<std::string>{"Done", "Minimize", "Close"}));
     // The update ends one step past the bar's range; the hidden bar has no node.
     EXPECT_EQ(Node(tree, kProgressId), nullptr);
-    EXPECT_EQ(dialog.ProgressBar().Pos(), 101);
+    EXPECT_EQ(dialog.UpdateProgress(), 101);
   });
 }
 
@@ -293,7 +294,7 @@ TEST_F(KeyboardAccess, TheProgressValueStaysInItsRange) {
   FakeUsbBus::Attach(kDongleVid, kDonglePid);
   RunDialog([&](CNuvexDlg& dialog) {
     OpenUpdatePageWithFile(kDongleFile);
-    dialog.OnCommand(0, &dialog.ButtonOf(DialogControl::kUpdate));
+    probe::Press(dialog, DialogControl::kUpdate);
     for (const auto& [pos, shown] : {std::pair{101, 100}, std::pair{-3, 0}, std::pair{57, 57}}) {
       // The slider's proposal is the one way its position is written besides the update.
       dialog.OnSliderPositionMessage(pos, kSliderControlId);
@@ -323,7 +324,7 @@ TEST_F(KeyboardAccess, NoticesFollowFocusPageAndProgress) {
     notices.clear();
     fake_.files.AddFile(kDongleFile, "firmware");
     fake_.window.FileDialogAnswers().push_back(kDongleFile);
-    dialog.OnCommand(0, &dialog.ButtonOf(DialogControl::kFile));
+    probe::Press(dialog, DialogControl::kFile);
     EXPECT_GE(Notices(AccessibleChange::kStructure, 0), 2u);
 
     // A new poll's version and the connection state are texts of the update page.
@@ -333,7 +334,7 @@ TEST_F(KeyboardAccess, NoticesFollowFocusPageAndProgress) {
     EXPECT_GE(Notices(AccessibleChange::kStructure, 0), 1u);
 
     notices.clear();
-    dialog.OnCommand(0, &dialog.ButtonOf(DialogControl::kUpdate));
+    probe::Press(dialog, DialogControl::kUpdate);
     ASSERT_TRUE(AdvanceUntil([&] { return dialog.UpdateProgress() >= 35; }, 10000));
     // A tenth at a time: 10, 20 and 30.
     EXPECT_EQ(Notices(AccessibleChange::kValue, kProgressId), 3u);
@@ -363,7 +364,7 @@ TEST_F(KeyboardAccess, AReadersPressAndFocusActOnlyOnVisibleEnabledControls) {
     EXPECT_EQ(Focused(Tree()), kCloseId);
     // A reader's focus move is no keyboard use: no outline yet.
     const Picture frame = fake_.window.Paint();
-    const Rect close = dialog.ButtonOf(DialogControl::kClose).WindowRect();
+    const Rect close = Node(Tree(), kCloseId)->bounds;
     EXPECT_NE(At(frame, close.left + 2, close.top + 2), (Pixel{255, 255, 255, 255}));
 
     dialog.OnAccessibleInvoke(kNextId);

@@ -2,6 +2,7 @@
 
 #include "base/process_values.h"
 #include "dialog_harness.h"
+#include "dialog_probe.h"
 #include "mainwnd/nuvex_dlg.h"
 #include "platform/fake/platform.h"
 
@@ -34,9 +35,9 @@ struct Visibility {
 };
 
 Visibility VisibleControls(CNuvexDlg& dialog) {
-  return {dialog.ButtonOf(DialogControl::kNext).IsVisible(), dialog.ButtonOf(DialogControl::kUpdate).IsVisible(),
-          dialog.ButtonOf(DialogControl::kBack).IsVisible(), dialog.ButtonOf(DialogControl::kFile).IsVisible(),
-          dialog.ButtonOf(DialogControl::kDone).IsVisible(), dialog.ProgressBar().IsVisible()};
+  return {probe::IsShown(dialog, DialogControl::kNext), probe::IsShown(dialog, DialogControl::kUpdate),
+          probe::IsShown(dialog, DialogControl::kBack), probe::IsShown(dialog, DialogControl::kFile),
+          probe::IsShown(dialog, DialogControl::kDone), probe::IsShown(dialog, DialogControl::kProgress)};
 }
 
 TEST_F(DialogTest, StartsOnTheMainPageWithOnlyItsControlsShown) {
@@ -45,33 +46,40 @@ TEST_F(DialogTest, StartsOnTheMainPageWithOnlyItsControlsShown) {
     const Visibility v = VisibleControls(dialog);
     EXPECT_TRUE(v.next);
     EXPECT_FALSE(v.update || v.back || v.file || v.done || v.progress);
-    EXPECT_TRUE(dialog.ButtonOf(DialogControl::kMinimize).IsVisible() &&
-                dialog.ButtonOf(DialogControl::kClose).IsVisible());
+    EXPECT_TRUE(probe::IsShown(dialog, DialogControl::kMinimize) && probe::IsShown(dialog, DialogControl::kClose));
   });
   EXPECT_EQ(values_.currentUpdateType, NODEVICE);
 }
 
-TEST_F(DialogTest, ShowPageControlsShowsEachPagesControls) {
-  values_.currentUpdateType = DevDongle;
-  RunWith([&](CNuvexDlg& dialog) {
+using PageControls = DialogHarness;
+
+TEST_F(PageControls, ShowPageControlsShowsEachPagesControls) {
+  FakeUsbBus::Attach(0x3A61, 0x000E);
+  RunDialog([&](CNuvexDlg& dialog) {
     // The main page's Next leads to the update page.
-    dialog.OnCommand(0, &dialog.ButtonOf(DialogControl::kNext));
+    fake_.window.Invalidated().clear();
+    probe::Press(dialog, DialogControl::kNext);
     ASSERT_EQ(dialog.Page(), PGUPDATE);
     const Visibility v = VisibleControls(dialog);
     EXPECT_TRUE(v.update && v.back && v.file);
     EXPECT_FALSE(v.next || v.done || v.progress);
-    EXPECT_TRUE(dialog.ButtonOf(DialogControl::kMinimize).IsVisible() &&
-                dialog.ButtonOf(DialogControl::kClose).IsVisible());
+    EXPECT_TRUE(probe::IsShown(dialog, DialogControl::kMinimize) && probe::IsShown(dialog, DialogControl::kClose));
     EXPECT_FALSE(fake_.window.Invalidated().empty());
   });
 }
 
+// Without a device Next is disabled and refuses a press; what it runs, the
+// update page's entry, keeps the main page then too.
 TEST_F(DialogTest, NextWithNoDeviceStaysOnTheMainPage) {
   RunWith([&](CNuvexDlg& dialog) {
-    dialog.OnCommand(0, &dialog.ButtonOf(DialogControl::kNext));
+    EXPECT_FALSE(probe::IsEnabled(dialog, DialogControl::kNext));
+    probe::Press(dialog, DialogControl::kNext);
+    EXPECT_EQ(dialog.Page(), PGMAIN);
+    EXPECT_FALSE(dialog.HasChosenFile());
+    EXPECT_TRUE(probe::IsShown(dialog, DialogControl::kNext));
+    dialog.EnterUpdatePage();
     EXPECT_EQ(dialog.Page(), PGMAIN);
     EXPECT_EQ(dialog.ChosenFile(), u"Click here to select update file");
-    EXPECT_TRUE(dialog.ButtonOf(DialogControl::kNext).IsVisible());
   });
 }
 
@@ -102,13 +110,16 @@ TEST_F(ChosenFile, EnterUpdatePageResetsTheFileChoiceWithAndWithoutADevice) {
     RunDialog([&](CNuvexDlg& dialog) {
       if (c.file != nullptr) {
         OpenUpdatePageWithFile(c.file);
-        ASSERT_TRUE(dialog.ButtonOf(DialogControl::kUpdate).IsEnabled());
+        ASSERT_TRUE(probe::IsEnabled(dialog, DialogControl::kUpdate));
       }
       dialog.EnterUpdatePage();
       EXPECT_EQ(dialog.Page(), c.expectedPage);
       EXPECT_EQ(dialog.ChosenFile(), u"Click here to select update file");
-      EXPECT_EQ(dialog.ButtonOf(DialogControl::kFile).Caption(), u"Click here to select update file");
-      EXPECT_FALSE(dialog.ButtonOf(DialogControl::kUpdate).IsEnabled());
+      // The file button shows it where it is shown: on the update page.
+      if (c.expectedPage == PGUPDATE) {
+        EXPECT_EQ(probe::CaptionOf(dialog, DialogControl::kFile), u"Click here to select update file");
+      }
+      EXPECT_FALSE(probe::IsEnabled(dialog, DialogControl::kUpdate));
     });
   }
 }
@@ -116,7 +127,7 @@ TEST_F(ChosenFile, EnterUpdatePageResetsTheFileChoiceWithAndWithoutADevice) {
 TEST_F(ChosenFile, AnAcceptedFileCountsAndTheRefusalOrThePromptDoNot) {
   FakeUsbBus::Attach(0x3A61, 0x000E);
   RunDialog([&](CNuvexDlg& dialog) {
-    dialog.OnCommand(0, &dialog.ButtonOf(DialogControl::kNext));
+    probe::Press(dialog, DialogControl::kNext);
     ASSERT_EQ(dialog.Page(), PGUPDATE);
     const struct {
       WString answer;
@@ -129,9 +140,9 @@ TEST_F(ChosenFile, AnAcceptedFileCountsAndTheRefusalOrThePromptDoNot) {
     };
     for (const auto& c : cases) {
       fake_.window.FileDialogAnswers().push_back(c.answer);
-      dialog.OnCommand(0, &dialog.ButtonOf(DialogControl::kFile));
+      probe::Press(dialog, DialogControl::kFile);
       EXPECT_EQ(dialog.HasChosenFile(), c.chosen) << Utf16ToUtf8(c.answer);
-      EXPECT_EQ(dialog.ButtonOf(DialogControl::kUpdate).IsEnabled(), c.chosen) << Utf16ToUtf8(c.answer);
+      EXPECT_EQ(probe::IsEnabled(dialog, DialogControl::kUpdate), c.chosen) << Utf16ToUtf8(c.answer);
       if (c.chosen) {
         EXPECT_EQ(dialog.ChosenFile(), c.answer);
       }
@@ -140,14 +151,18 @@ TEST_F(ChosenFile, AnAcceptedFileCountsAndTheRefusalOrThePromptDoNot) {
 }
 
 TEST_F(DialogTest, SliderPositionMessageTakesOnlyTheProgressBarsProposal) {
+  values_.currentUpdateType = DevDongle;
   RunWith([&](CNuvexDlg& dialog) {
+    // The bar is read where it shows: on the updating page.
+    dialog.BeginUpdate();
+    const auto position = [&] { return probe::ProgressOf(dialog).value_or(probe::Progress{-1, -1}).value; };
     fake_.window.Invalidated().clear();
     EXPECT_EQ(dialog.OnSliderPositionMessage(7, 10002), 1);
-    EXPECT_EQ(dialog.ProgressBar().Pos(), 0);
+    EXPECT_EQ(position(), 0);
     EXPECT_TRUE(fake_.window.Invalidated().empty());
 
     EXPECT_EQ(dialog.OnSliderPositionMessage(7, 10001), 1);
-    EXPECT_EQ(dialog.ProgressBar().Pos(), 7);
+    EXPECT_EQ(position(), 7);
     EXPECT_EQ(fake_.window.Invalidated().size(), 1u);
 
     // The same value again repaints nothing.
@@ -157,7 +172,7 @@ TEST_F(DialogTest, SliderPositionMessageTakesOnlyTheProgressBarsProposal) {
 }
 
 TEST_F(DialogTest, CloseButtonAndSystemCloseEndTheRunWithCancel) {
-  RunWith([&](CNuvexDlg& dialog) { dialog.OnCommand(0, &dialog.ButtonOf(DialogControl::kClose)); });
+  RunWith([&](CNuvexDlg& dialog) { probe::Press(dialog, DialogControl::kClose); });
   EXPECT_EQ(result_, 2);
   RunWith([&](CNuvexDlg& dialog) { dialog.OnClose(); });
   EXPECT_EQ(result_, 2);
@@ -165,7 +180,7 @@ TEST_F(DialogTest, CloseButtonAndSystemCloseEndTheRunWithCancel) {
 
 TEST_F(DialogTest, MinimizeButtonMinimisesAndMessage4000Restores) {
   RunWith([&](CNuvexDlg& dialog) {
-    dialog.OnCommand(0, &dialog.ButtonOf(DialogControl::kMinimize));
+    probe::Press(dialog, DialogControl::kMinimize);
     EXPECT_TRUE(fake_.window.IsMinimized());
     dialog.OnRestoreRequest();
     EXPECT_FALSE(fake_.window.IsMinimized());

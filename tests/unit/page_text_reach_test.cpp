@@ -2,6 +2,7 @@
 // (all zero) or a rectangle of zero size is unbounded along that side, so the
 // text is drawn also when the painted area lies away from its rectangle.
 #include "dialog_harness.h"
+#include "dialog_probe.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ TEST_F(PageTextReach, TextWithoutRectangleIsDrawnWhereverThePaintFalls) {
   WriteSkin("PGUPDATE_TEXT=t,300,300,100,30,Version,0\r\n");
   FakeUsbBus::Attach(kDongleVid, kDonglePid);
   RunDialog([&](CNuvexDlg& dialog) {
-    dialog.OnCommand(0, &dialog.ButtonOf(DialogControl::kNext));
+    probe::Press(dialog, DialogControl::kNext);
     ASSERT_EQ(dialog.Page(), PGUPDATE);
     values_.deviceVersion = u"v1.0.2";
     for (const Rect& dirty : {Rect{0, 0, 599, 399}, kConnectionArea, Rect{500, 350, 510, 360}}) {
@@ -57,7 +58,7 @@ TEST_F(PageTextReach, PercentageOfZeroSizeIsDrawnAtEveryTick) {
   burners_.Queue({60000, std::string()});
   RunDialog([&](CNuvexDlg& dialog) {
     OpenUpdatePageWithFile(u"C:\\Firmware\\HT40Q_6201_V1.0.5_20200101.ef");
-    dialog.OnCommand(0, &dialog.ButtonOf(DialogControl::kUpdate));
+    probe::Press(dialog, DialogControl::kUpdate);
     ASSERT_TRUE(AdvanceUntil([&] { return dialog.UpdateProgress() >= 5; }, 5000));
     const WString percent = AsciiToWide(std::to_string(dialog.UpdateProgress()) + "%");
     const auto texts = Painted(dialog, kPercentageArea);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "dialog_harness.h"
+#include "dialog_probe.h"
 
 namespace {
 
@@ -128,7 +129,7 @@ TEST_F(PageTexts, EachPageDrawsItsEntriesInOrderWithTheirValues) {
       EXPECT_EQ(Painted(dialog), mainPage) << "main page, nothing attached";
       FakeUsbBus::Attach(c.vid, c.pid);
       DeviceNotice();
-      ASSERT_TRUE(AdvanceUntil([&] { return dialog.ButtonOf(DialogControl::kNext).IsEnabled(); }, 5000));
+      ASSERT_TRUE(AdvanceUntil([&] { return probe::IsEnabled(dialog, DialogControl::kNext); }, 5000));
       EXPECT_EQ(Painted(dialog), mainPage) << "main page, device attached";
 
       OpenUpdatePageWithFile(c.file);
@@ -140,7 +141,7 @@ TEST_F(PageTexts, EachPageDrawsItsEntriesInOrderWithTheirValues) {
       EXPECT_EQ(Painted(dialog), updatePage(c.device, "PGUPDATE_DISCONNECTED", c.version)) << "unplugged";
       FakeUsbBus::Attach(c.vid, c.pid);
 
-      dialog.OnCommand(0, &dialog.ButtonOf(DialogControl::kUpdate));
+      probe::Press(dialog, DialogControl::kUpdate);
       ASSERT_EQ(dialog.Page(), PGUPDATING);
       ASSERT_TRUE(AdvanceUntil([&] { return dialog.UpdateProgress() == 3; }, 10000));
       EXPECT_EQ(Painted(dialog), updatingPage("3%"));
@@ -150,7 +151,7 @@ TEST_F(PageTexts, EachPageDrawsItsEntriesInOrderWithTheirValues) {
       ASSERT_TRUE(AdvanceUntil([&] { return dialog.Page() == PGSUCCESS; }, 60000));
       EXPECT_EQ(Painted(dialog), successPage(c.fileVersion));
 
-      dialog.OnCommand(0, &dialog.ButtonOf(DialogControl::kDone));
+      probe::Press(dialog, DialogControl::kDone);
       EXPECT_EQ(Painted(dialog), mainPage) << "back on the main page";
     });
   }

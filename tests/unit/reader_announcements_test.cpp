@@ -5,6 +5,7 @@
 #include <string>
 
 #include "dialog_harness.h"
+#include "dialog_probe.h"
 #include "fake_skin.h"
 #include "mainwnd/spoken_text.h"
 
@@ -94,13 +95,13 @@ TEST_F(ReaderAnnouncements, AWholeDongleUpdateIsHeardFromTheDeviceToTheResult) {
     Notice();
     EXPECT_TRUE(Heard().empty());
 
-    dialog.OnCommand(0, &dialog.ButtonOf(DialogControl::kNext));
+    probe::Press(dialog, DialogControl::kNext);
     EXPECT_EQ(Heard(), (std::vector<std::string>{"USB Dongle. Connected. Installed firmware: v0.0.0.0."}));
     fake_.files.AddFile(kDongleFile, "firmware");
     fake_.window.FileDialogAnswers().push_back(kDongleFile);
-    dialog.OnCommand(0, &dialog.ButtonOf(DialogControl::kFile));
+    probe::Press(dialog, DialogControl::kFile);
 
-    dialog.OnCommand(0, &dialog.ButtonOf(DialogControl::kUpdate));
+    probe::Press(dialog, DialogControl::kUpdate);
     EXPECT_EQ(Heard(), (std::vector<std::string>{"Updating... Do not unplug the dongle or switch the headset off."}));
     ASSERT_TRUE(AdvanceUntil([&] { return dialog.Page() == PGSUCCESS; }, 20000));
     const std::vector<std::string> heard = Heard();
@@ -117,7 +118,7 @@ TEST_F(ReaderAnnouncements, ADeviceLostAndFoundIsToldOnceEach) {
   FakeUsbBus::Attach(kDongleVid, kDonglePid);
   RunDialog([&](CNuvexDlg& dialog) {
     Heard();
-    dialog.OnCommand(0, &dialog.ButtonOf(DialogControl::kNext));
+    probe::Press(dialog, DialogControl::kNext);
     Heard();
     FakeUsbBus::Detach(kDongleVid, kDonglePid);
     Notice();
@@ -126,7 +127,7 @@ TEST_F(ReaderAnnouncements, ADeviceLostAndFoundIsToldOnceEach) {
     Notice();
     EXPECT_EQ(Heard(), (std::vector<std::string>{"USB Dongle. Connected. Installed firmware: v0.0.0.0."}));
 
-    dialog.OnCommand(0, &dialog.ButtonOf(DialogControl::kBack));
+    probe::Press(dialog, DialogControl::kBack);
     Settle();
     // The main page starts over, and the device the new poll finds is told again.
     const std::vector<std::string> heard = Heard();
@@ -141,7 +142,7 @@ TEST_F(ReaderAnnouncements, ADeviceLostAndFoundIsToldOnceEach) {
 TEST_F(ReaderAnnouncements, NothingBehindTheFileDialogCanBePressedOrFocused) {
   FakeUsbBus::Attach(kDongleVid, kDonglePid);
   RunDialog([&](CNuvexDlg& dialog) {
-    dialog.OnCommand(0, &dialog.ButtonOf(DialogControl::kNext));
+    probe::Press(dialog, DialogControl::kNext);
     auto& notices = fake_.window.AccessibleNotices();
     bool checked = false;
     fake_.window.WhileSystemDialogOpen([&] {
@@ -157,7 +158,7 @@ TEST_F(ReaderAnnouncements, NothingBehindTheFileDialogCanBePressedOrFocused) {
       dialog.OnAccessibleFocus(5);
       notices.clear();
     });
-    dialog.OnCommand(0, &dialog.ButtonOf(DialogControl::kFile));
+    probe::Press(dialog, DialogControl::kFile);
     Advance(50);
     EXPECT_TRUE(checked);
     EXPECT_EQ(fake_.window.FileDialogs().size(), 1u);
@@ -188,7 +189,7 @@ TEST_F(ReaderAnnouncements, AFailureIsToldBeforeItsBoxAndTheMainPageAfterIt) {
         ++pressesTried;
       }
     });
-    dialog.OnCommand(0, &dialog.ButtonOf(DialogControl::kUpdate));
+    probe::Press(dialog, DialogControl::kUpdate);
     Heard();
     ASSERT_TRUE(AdvanceUntil([&] { return !fake_.window.Messages().empty(); }, 20000));
     EXPECT_GT(pressesTried, 0);
@@ -204,14 +205,14 @@ TEST_F(ReaderAnnouncements, AFailureIsToldBeforeItsBoxAndTheMainPageAfterIt) {
               "Updater_Config.log.");
     EXPECT_EQ(heard[1], "Welcome! 1. Plug the dongle into your PC.");
     EXPECT_TRUE(HeardLine(heard, "USB Dongle. Connected. Installed firmware: v0.0.0.0."));
-    EXPECT_TRUE(dialog.ButtonOf(DialogControl::kNext).IsEnabled());
+    EXPECT_TRUE(probe::IsEnabled(dialog, DialogControl::kNext));
   });
 }
 
 TEST_F(ReaderAnnouncements, AReaderThatComesLateHearsThePageAsItIsNow) {
   FakeUsbBus::Attach(kDongleVid, kDonglePid);
   RunDialog([&](CNuvexDlg& dialog) {
-    dialog.OnCommand(0, &dialog.ButtonOf(DialogControl::kNext));
+    probe::Press(dialog, DialogControl::kNext);
     Heard();
     dialog.OnReaderArrived();
     EXPECT_EQ(Heard(), (std::vector<std::string>{"USB Dongle. Connected. Installed firmware: v0.0.0.0."}));

@@ -6,6 +6,8 @@
 
 #include "base/diagnostic_log.h"
 #include "device/device_watch.h"
+#include "dialog_harness.h"
+#include "dialog_probe.h"
 #include "fake_skin.h"
 #include "log_messages.h"
 #include "mainwnd/nuvex_dlg.h"
@@ -123,8 +125,20 @@ TEST_F(SkinLoad, PictureSetFallsBackToTheNormalPicture) {
   }
 }
 
-TEST_F(SkinLoad, WindowControlsAndFontComeFromTheSkin) {
-  fake_.files.AddFile(kSkins + u"skin.ini",
+// The skin's controls are read where each page shows them, the pages walked as
+// an owner walks them with a dongle plugged in.
+class SkinLoadWalked : public DialogHarness {
+ protected:
+  const WString kHarnessSkins = WString(kModuleDirectory) + u"skins\\";
+
+  void AddPicture(const WString& file, uint8_t tag, int width = 1, int height = 1) {
+    fake_.files.AddFile(kHarnessSkins + file, "png");
+    fake_.images.AddPicture(kHarnessSkins + file, Tagged(tag, width, height));
+  }
+};
+
+TEST_F(SkinLoadWalked, WindowControlsAndFontComeFromTheSkin) {
+  fake_.files.AddFile(kHarnessSkins + u"skin.ini",
                       "[MAINSCREENNEW]\r\nMain=bg.png\r\n"
                       "[MAIN]\r\n1=btnPng_min,500,8,32,32, ,FALSE\r\n2=btnPng_close,540,8,32,32, ,FALSE\r\n"
                       "3=button,400,300,140,40,Next,FALSE\r\n7=file,100,250,300,40,Choose,FALSE\r\n"
@@ -133,41 +147,42 @@ TEST_F(SkinLoad, WindowControlsAndFontComeFromTheSkin) {
   AddPicture(u"btnPng_normal.png", 10, 32, 32);
   AddPicture(u"close_normal.png", 11, 20, 16);
   AddPicture(u"bar_bar_normal.png", 12, 20, 20);
-  ProcessValues values;
-  values.moduleDirectory = kModule;
-  DiagnosticLog log(fake_.clock, fake_.files, fake_.codepage);
-  DeviceWatch devices(fake_.platform, values.moduleDirectory, log);
-  CNuvexDlg dialog(fake_.platform, values, log, devices, [] {});
-  fake_.window.SetModalScript([&](FakeWindowHost& window, WindowEvents&) {
+  burners_.Queue({100, std::string("Done\r\n")});
+  const WString firmware = u"C:\\Firmware\\HT40Q_6201_V1.0.5_20200101.ef";
+  const auto& requests = fake_.images.PictureRequests();
+  const auto asked = [&](const WString& file) {
+    return std::find(requests.begin(), requests.end(), kHarnessSkins + file) != requests.end();
+  };
+  RunDialog([&](CNuvexDlg& dialog) {
     // A 600 x 400 background gives a window one pixel smaller each way.
-    EXPECT_EQ(window.ClientRect(), (Rect{0, 0, 599, 399}));
-    EXPECT_EQ(values.skinFontName, u"Segoe UI");  // no FONTTTF in this skin
-    EXPECT_EQ(dialog.ButtonOf(DialogControl::kClose).WindowRect(), (Rect{540, 8, 572, 40}));
-    EXPECT_EQ(dialog.ButtonOf(DialogControl::kNext).Caption(), u"Next");
-    EXPECT_FALSE(dialog.ButtonOf(DialogControl::kNext).IsEnabled());
-    EXPECT_TRUE(dialog.ButtonOf(DialogControl::kFile).IsEnabled());
-    EXPECT_EQ(dialog.ProgressBar().WindowRect(), (Rect{100, 260, 401, 280}));
-    EXPECT_EQ(dialog.ProgressBar().Maximum(), 100);
-    // A missing entry builds an empty control at the origin.
-    EXPECT_EQ(dialog.ButtonOf(DialogControl::kDone).WindowRect(), (Rect{0, 0, 0, 0}));
-    const auto& requests = fake_.images.PictureRequests();
-    const auto asked = [&](const WString& file) {
-      return std::find(requests.begin(), requests.end(), kSkins + file) != requests.end();
-    };
+    EXPECT_EQ(fake_.window.ClientRect(), (Rect{0, 0, 599, 399}));
+    EXPECT_EQ(values_.skinFontName, u"Segoe UI");  // no FONTTTF in this skin
+    EXPECT_EQ(probe::PlaceOf(dialog, DialogControl::kClose), (Rect{540, 8, 572, 40}));
+    EXPECT_EQ(probe::CaptionOf(dialog, DialogControl::kNext), u"Next");
+    EXPECT_FALSE(probe::IsEnabled(dialog, DialogControl::kNext));
     EXPECT_TRUE(asked(u"btnPng_normal.png"));
     EXPECT_TRUE(asked(u"close_normal.png"));  // the icon named after the first underscore
     EXPECT_TRUE(asked(u"min_normal.png"));
     EXPECT_FALSE(asked(u"btnPng_close_normal.png"));
-    EXPECT_EQ(fake_.images.BackgroundRequests(), std::vector<WString>{kSkins + u"bg.png"});
+    EXPECT_EQ(fake_.images.BackgroundRequests(), std::vector<WString>{kHarnessSkins + u"bg.png"});
     // The main page shows no progress bar: its pictures wait until another page shows.
     EXPECT_FALSE(asked(u"bar_bar_normal.png"));
-    values.currentUpdateType = DevDongle;
-    dialog.OnCommand(0, &dialog.ButtonOf(DialogControl::kNext));
+    FakeUsbBus::Attach(0x3A61, 0x000E);
+    DeviceNotice();
+    ASSERT_TRUE(AdvanceUntil([&] { return probe::IsEnabled(dialog, DialogControl::kNext); }, 5000));
+    OpenUpdatePageWithFile(firmware);
     EXPECT_TRUE(asked(u"bar_bar_normal.png"));  // the slider's thumb set
-    EXPECT_EQ(dialog.ProgressBar().WindowRect(), (Rect{100, 260, 401, 280}));
+    EXPECT_TRUE(probe::IsEnabled(dialog, DialogControl::kFile));
+    probe::Press(dialog, DialogControl::kUpdate);
+    ASSERT_EQ(dialog.Page(), PGUPDATING);
+    EXPECT_EQ(probe::PlaceOf(dialog, DialogControl::kProgress), (Rect{100, 260, 401, 280}));
+    const std::optional<probe::Progress> progress = probe::ProgressOf(dialog);
+    ASSERT_TRUE(progress);
+    EXPECT_EQ(progress->maximum, 100);
+    ASSERT_TRUE(AdvanceUntil([&] { return dialog.Page() == PGSUCCESS; }, 20000));
+    // A missing entry builds an empty control at the origin.
+    EXPECT_EQ(probe::PlaceOf(dialog, DialogControl::kDone), (Rect{0, 0, 0, 0}));
   });
-  dialog.DoModal();
-  ASSERT_TRUE(fake_.window.DrainAfterWorkerPosts(static_cast<int>(devices.PollsStarted())));
 }
 
 // Without a skin file or its background the window keeps the template's size, so
@@ -199,8 +214,13 @@ TEST_F(SkinLoad, MissingSkinKeepsTheTemplateSizeAndNamesWhatWasNotRead) {
     CNuvexDlg dialog(fake.platform, values, log, devices, [] {});
     fake.window.SetModalScript([&](FakeWindowHost& window, WindowEvents&) {
       EXPECT_EQ(window.ClientRect(), (Rect{0, 0, 483, 328}));
-      // The controls are built all the same: the slider has its range.
-      EXPECT_EQ(dialog.ProgressBar().Maximum(), 100);
+      // The controls are built all the same: the slider has its range, read
+      // where it shows, on the page of an update.
+      values.currentUpdateType = DevDongle;
+      dialog.BeginUpdate();
+      const std::optional<probe::Progress> progress = probe::ProgressOf(dialog);
+      ASSERT_TRUE(progress);
+      EXPECT_EQ(progress->maximum, 100);
     });
     dialog.DoModal();
     ASSERT_TRUE(fake.window.DrainAfterWorkerPosts(static_cast<int>(devices.PollsStarted())));
@@ -277,7 +297,7 @@ TEST_F(SkinLoad, TheFirstFrameDecodesOnlyWhatItShows) {
   };
   EXPECT_EQ(decoded(), (std::vector<std::string>{"btnPng_normal.png", "button_disable.png", "close_normal.png",
                                                  "logo.png", "min_normal.png"}));
-  const Rect next = dialog.ButtonOf(DialogControl::kNext).WindowRect();
+  const Rect next = probe::PlaceOf(dialog, DialogControl::kNext).value();
   EXPECT_EQ(At(frame, next.left + 4, next.top + 4), (Pixel{0, 255, 0, 255}));
 
   ASSERT_EQ(fake_.window.DrainPosted(), 1);

@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "dialog_harness.h"
+#include "dialog_probe.h"
 
 namespace {
 
@@ -23,8 +24,8 @@ class UpdateSupervision : public DialogHarness {
   void StartUpdate(CNuvexDlg& dialog, const WString& file) {
     OpenUpdatePageWithFile(file);
     ASSERT_EQ(dialog.Page(), PGUPDATE);
-    ASSERT_TRUE(dialog.ButtonOf(DialogControl::kUpdate).IsEnabled()) << Utf16ToUtf8(dialog.ChosenFile());
-    dialog.OnCommand(0, &dialog.ButtonOf(DialogControl::kUpdate));
+    ASSERT_TRUE(probe::IsEnabled(dialog, DialogControl::kUpdate)) << Utf16ToUtf8(dialog.ChosenFile());
+    probe::Press(dialog, DialogControl::kUpdate);
     ASSERT_EQ(dialog.Page(), PGUPDATING);
   }
 };
@@ -45,20 +46,22 @@ TEST_F(UpdateSupervision, DongleBurnerCleanAfterTenSecondsRunsToTheSuccessPage) 
     // While the burner runs the bar moves by time: one step per 200 ms.
     Advance(5000);
     EXPECT_NEAR(dialog.UpdateProgress(), 3 + 5000 / 200, 2);
-    EXPECT_EQ(dialog.ProgressBar().Pos(), dialog.UpdateProgress());
+    const std::optional<probe::Progress> progress = probe::ProgressOf(dialog);
+    ASSERT_TRUE(progress);
+    EXPECT_EQ(progress->value, dialog.UpdateProgress());
 
     // Once it has ended cleanly, one step per tick up to 101.
     ASSERT_TRUE(AdvanceUntil([&] { return dialog.Page() == PGSUCCESS; }, 10000));
     EXPECT_EQ(dialog.UpdateProgress(), 101);
     EXPECT_TRUE(fake_.window.Timers().empty());
     EXPECT_EQ(fake_.machineHold.Held(), 0);
-    EXPECT_TRUE(dialog.ButtonOf(DialogControl::kDone).IsVisible());
+    EXPECT_TRUE(probe::IsShown(dialog, DialogControl::kDone));
     EXPECT_EQ(values_.fileVersion, u"V1.0.5");
     EXPECT_TRUE(Logged("burnPy -V 0x3a61 -P 0x000e \"" + Utf16ToUtf8(kDongleFile) + "\"->>>> Burning...\r"));
 
     // Done leads back to the main page, which polls again.
     const uint32_t polls = devices_->PollsStarted();
-    dialog.OnCommand(0, &dialog.ButtonOf(DialogControl::kDone));
+    probe::Press(dialog, DialogControl::kDone);
     EXPECT_EQ(dialog.Page(), PGMAIN);
     EXPECT_GT(devices_->PollsStarted(), polls);
     Settle();
@@ -137,7 +140,7 @@ TEST_F(UpdateSupervision, OnlyACleanExitWithoutAnErrorWordSucceeds) {
         EXPECT_EQ(box.icon, MessageIcon::kError);
         EXPECT_TRUE(Logged("ShellExecute_OK"));
         EXPECT_EQ(dialog.ChosenFile(), u"");
-        EXPECT_TRUE(dialog.ButtonOf(DialogControl::kNext).IsEnabled());  // the new poll found the dongle again
+        EXPECT_TRUE(probe::IsEnabled(dialog, DialogControl::kNext));  // the new poll found the dongle again
         EXPECT_TRUE(fake_.window.Timers().empty());
         EXPECT_EQ(fake_.processes.Kills(), killsBefore + 1);
       }

@@ -28,7 +28,6 @@ class ControlPictures {
   void LoadShown();
   // The main page buttons' other states.
   void LoadUnshown();
-  bool HasUnshown() const { return !firstFrame_.empty(); }
   // The other pages' controls (and the main page's other states).
   void LoadOtherPages();
   // Every control's pictures at twice the density; the first call does the work.

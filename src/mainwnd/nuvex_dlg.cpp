@@ -86,7 +86,6 @@ void CNuvexDlg::OnCreate() { platform_.files.ChangeCurrentDirectory(values_.modu
 
 void CNuvexDlg::OnInitDialog() {
   platform_.window.SetCaption(kFixedName);
-  platform_.window.ApplyProgramIcon();
   platform_.deviceNotices.Register();
   LoadSkin();
   platform_.window.SetAccessibleName(skinPainter_.PlaceSkinText(u"TEXT", u"TITILE", WString()).text);

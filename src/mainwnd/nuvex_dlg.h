@@ -176,8 +176,8 @@ class CNuvexDlg : public WindowEvents, private ControlOwner, private UpdateView,
   PageId page_ = PGMAIN;
   bool controlsBuilt_ = false;
   ControlPictures pictures_;
-  // The main page buttons' other states are decoded once the first frame is on the screen.
-  bool unshownPicturesPosted_ = false;
+  // Set at the first frame, after which the rest of start-up follows.
+  bool firstFramePainted_ = false;
   WString chosenFile_;
 
   std::shared_ptr<SharedDialog> shared_ = std::make_shared<SharedDialog>(SharedDialog{this});

@@ -59,7 +59,6 @@ void CNuvexDlg::LoadSkin() {
   controls_.SetFocusCueColor(skin.focusCueColor);
 
   pictures_.Reset(skinsFolder);
-  unshownPicturesPosted_ = false;
   nextButton_.EnableWindow(false);
   // In the skin's order, so its reports keep the order of its entries.
   for (size_t i = 0; i < skin.controls.size(); ++i) {

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The window as a person handles it: Escape and Return do nothing (not even with
+# The window as a person handles it: it has the program's icon for the taskbar
+# (set once the first frame is shown), Escape and Return do nothing (not even with
 # Next enabled and focused), a press in the top strip (y < 48) drags the window
 # and one just below does not, Alt+F4 closes.
 # Usage: window.sh linux|wine PATH_TO_STAGED_EXECUTABLE
@@ -9,6 +10,9 @@ e2e_setup "$1" "$2" window
 
 plug dongle
 start_program
+has_icon() { xprop -id "$E2E_WINDOW" _NET_WM_ICON 2>/dev/null | grep -q "Icon ("; }
+for _ in $(seq 1 50); do has_icon && break || sleep 0.1; done
+has_icon || fail "the window has no icon for the taskbar"
 wait_control_state 3 normal 20 || fail "Next was not enabled with the dongle attached"
 timeout 5 xdotool windowfocus --sync "$E2E_WINDOW" 2>/dev/null || xdotool windowfocus "$E2E_WINDOW"
 # The dongle found, Next has the focus: Return does not press it.

@@ -105,6 +105,13 @@ timed_notice() {
 notices=()
 start_program
 for round in $(seq 1 "$rounds"); do
+  # The test bed's preload keeps a socket for every open of an emulated node that
+  # is refused (the desktop's own keyboard and mouse, root's alone), and aborts
+  # the program once it holds some 60: a copy of the program takes two plugs.
+  if [ "$E2E_MODE" = linux ] && [ $((round % 2)) = 1 ] && [ "$round" -gt 1 ]; then
+    close_program
+    start_program
+  fi
   out=$(timed_notice dongle "$enabled") || fail "Next was not enabled after the notice"
   notices+=("$(field notice_ms <<<"$out")")
   timed_notice none "$disabled" >/dev/null || fail "Next was not disabled after the notice"

@@ -86,6 +86,9 @@ void CNuvexDlg::OnCreate() { platform_.files.ChangeCurrentDirectory(values_.modu
 
 void CNuvexDlg::OnInitDialog() {
   platform_.window.SetCaption(kFixedName);
+  // Before the first frame, though no part of it: decoded later, the icon's
+  // large picture would raise the peak of memory rather than share it.
+  platform_.window.ApplyProgramIcon();
   platform_.deviceNotices.Register();
   LoadSkin();
   platform_.window.SetAccessibleName(skinPainter_.PlaceSkinText(u"TEXT", u"TITILE", WString()).text);

@@ -27,14 +27,11 @@ void CNuvexDlg::OnPaint(Picture& frame, const Rect& dirty, const DeviceScale& sc
   PaintPage(frame, &area, scale);
   pictures_.LoadShown();
   controls_.Paint(frame, area, scale);
-  // What the first frame does without follows once it is on the screen: the
-  // states no frame has shown yet, and the program's icon for the taskbar.
+  // The states no frame has shown yet follow once this frame is on the screen.
   if (!firstFramePainted_) {
     firstFramePainted_ = true;
     platform_.window.Post([shared = shared_] {
-      if (shared->dialog == nullptr) return;
-      shared->dialog->pictures_.LoadUnshown();
-      shared->dialog->platform_.window.ApplyProgramIcon();
+      if (shared->dialog != nullptr) shared->dialog->pictures_.LoadUnshown();
     });
   }
 }

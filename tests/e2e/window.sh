@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The window as a person handles it: it has the program's icon for the taskbar
-# (set once the first frame is shown), Escape and Return do nothing (not even with
+# The window as a person handles it: it has the program's icon for the taskbar,
+# Escape and Return do nothing (not even with
 # Next enabled and focused), a press in the top strip (y < 48) drags the window
 # and one just below does not, Alt+F4 closes.
 # Usage: window.sh linux|wine PATH_TO_STAGED_EXECUTABLE

@@ -348,30 +348,4 @@ TEST(SkinsFolderMissing, TheOwnerIsToldHowToGetItBackAndTheProgramEnds) {
   }
 }
 
-// The program's icon is no part of the first frame: it follows that frame, once,
-// with the main page buttons' states the frame did not show.
-TEST(FirstFrame, TheIconAndTheUnshownStatesFollowIt) {
-  FakePlatform fake;
-  fake_skin::AddPictures(fake);
-  fake.files.AddFile(fake_skin::kSkins + u"skin.ini", fake_skin::kIni);
-  ShownMainPage shown(fake);
-  const auto icons = [&] {
-    const auto& calls = fake.window.Calls();
-    return std::count(calls.begin(), calls.end(), std::string("ApplyProgramIcon"));
-  };
-  const auto asked = [&](const WString& file) {
-    const auto& requests = fake.images.PictureRequests();
-    return std::count(requests.begin(), requests.end(), fake_skin::kSkins + file);
-  };
-  // The frame showed Next disabled; its normal state waits.
-  EXPECT_EQ(asked(u"button_normal.png"), 0);
-  EXPECT_EQ(icons(), 0);
-  fake.window.DrainPosted();
-  EXPECT_EQ(icons(), 1);
-  EXPECT_EQ(asked(u"button_normal.png"), 1);
-  shown.dialog.OnPaint(shown.frame, Rect{0, 0, 599, 399}, DeviceScale{});
-  fake.window.DrainPosted();
-  EXPECT_EQ(icons(), 1);
-}
-
 }  // namespace

@@ -30,7 +30,6 @@
 
 namespace {
 
-
 // The frame holds the whole background.
 constexpr int kFrameWidth = 600, kFrameHeight = 400;
 

@@ -71,7 +71,7 @@ endif()
 # Every C++ source keeps the project's format.
 find_program(CLANG_FORMAT clang-format)
 if(CLANG_FORMAT)
-  file(GLOB_RECURSE FORMATTED_SOURCES CONFIGURE_DEPENDS src/*.h src/*.cpp tests/*.h tests/*.cpp tools/*.h tools/*.cpp bench/*.cpp)
+  file(GLOB_RECURSE FORMATTED_SOURCES CONFIGURE_DEPENDS src/*.h src/*.cpp tests/*.h tests/*.cpp tools/*.h tools/*.cpp bench/*.h bench/*.c bench/*.cpp)
   add_test(NAME clang_format_check COMMAND ${CLANG_FORMAT} --dry-run --Werror ${FORMATTED_SOURCES})
 endif()
 

@@ -20,20 +20,20 @@ void ControlPictures::Reset(const WString& skinsFolder) {
   firstFrame_.clear();
   shown_.clear();
   otherPage_.clear();
-  sliders_.clear();
-  otherPagesLoaded_ = false;
-  allButtons_.clear();
-  hiResLoaded_ = false;
+  otherPageSliders_.clear();
+  hiResButtons_.clear();
+  hiResSliders_.clear();
 }
 
 void ControlPictures::AddButton(CPngListBtn& button, const SkinControl& entry, PictureTime time) {
   const Button added{&button, entry, 0};
   (time == PictureTime::kFirstFrame ? firstFrame_ : otherPage_).push_back(added);
-  allButtons_.push_back(added);
+  hiResButtons_.push_back(added);
 }
 
 void ControlPictures::AddSlider(CPngHSliderBar& slider, const SkinControl& entry) {
-  sliders_.emplace_back(&slider, entry);
+  otherPageSliders_.push_back(Slider{&slider, entry});
+  hiResSliders_.push_back(Slider{&slider, entry});
 }
 
 void ControlPictures::LoadShown() {
@@ -53,19 +53,19 @@ void ControlPictures::LoadUnshown() {
 
 void ControlPictures::LoadOtherPages() {
   LoadUnshown();
-  if (otherPagesLoaded_) return;
-  otherPagesLoaded_ = true;
   PictureCache cache;
   for (const Button& button : otherPage_) LoadButton(button, cache, kWholePictureSet, false);
-  for (const auto& [slider, entry] : sliders_) LoadSlider(*slider, entry, cache, false);
+  for (const Slider& slider : otherPageSliders_) LoadSlider(slider, cache, false);
+  otherPage_.clear();
+  otherPageSliders_.clear();
 }
 
 void ControlPictures::LoadHiRes() {
-  if (hiResLoaded_) return;
-  hiResLoaded_ = true;
   PictureCache cache;
-  for (const Button& button : allButtons_) LoadButton(button, cache, kWholePictureSet, true);
-  for (const auto& [slider, entry] : sliders_) LoadSlider(*slider, entry, cache, true);
+  for (const Button& button : hiResButtons_) LoadButton(button, cache, kWholePictureSet, true);
+  for (const Slider& slider : hiResSliders_) LoadSlider(slider, cache, true);
+  hiResButtons_.clear();
+  hiResSliders_.clear();
 }
 
 PictureSet ControlPictures::Load(const WString& name, bool single, PictureCache& cache, unsigned members,
@@ -90,8 +90,9 @@ void ControlPictures::LoadButton(const Button& button, PictureCache& cache, unsi
     button.button->SetIcons(icons.normal, icons.over, icons.down);
 }
 
-void ControlPictures::LoadSlider(CPngHSliderBar& slider, const SkinControl& entry, PictureCache& cache,
-                                 bool hiRes) const {
+void ControlPictures::LoadSlider(const Slider& pending, PictureCache& cache, bool hiRes) const {
+  CPngHSliderBar& slider = *pending.slider;
+  const SkinControl& entry = pending.entry;
   const PictureSet track = Load(entry.pictureName, entry.singlePicture, cache, kWholePictureSet, hiRes);
   const PictureSet thumb = Load(entry.pictureName + u"_bar", entry.singlePicture, cache, kWholePictureSet, hiRes);
   // Right of the thumb, left of it, and the whole track of a disabled slider.

@@ -30,7 +30,7 @@ class ControlPictures {
   void LoadUnshown();
   // The other pages' controls (and the main page's other states).
   void LoadOtherPages();
-  // Every control's pictures at twice the density; the first call does the work.
+  // Every control's pictures at twice the density.
   void LoadHiRes();
 
  private:
@@ -39,22 +39,24 @@ class ControlPictures {
     SkinControl entry;
     unsigned loaded;  // PictureSetMember bits, at the unit density
   };
+  struct Slider {
+    CPngHSliderBar* slider;
+    SkinControl entry;
+  };
 
   void LoadButton(const Button& button, PictureCache& cache, unsigned members, bool hiRes) const;
-  void LoadSlider(CPngHSliderBar& slider, const SkinControl& entry, PictureCache& cache, bool hiRes) const;
+  void LoadSlider(const Slider& slider, PictureCache& cache, bool hiRes) const;
   PictureSet Load(const WString& name, bool single, PictureCache& cache, unsigned members, bool hiRes) const;
 
   const SkinPainter& painter_;
   Files& files_;
   WString skinsFolder_;
-  // Main page buttons not yet decoded whole; the states already shown stay in
-  // `shown_`, so nothing is decoded twice.
+  // What is still to decode. Main page buttons not yet decoded whole keep the
+  // states already shown in `shown_`, so nothing is decoded twice.
   std::vector<Button> firstFrame_;
   PictureCache shown_;
   std::vector<Button> otherPage_;
-  std::vector<std::pair<CPngHSliderBar*, SkinControl>> sliders_;
-  bool otherPagesLoaded_ = false;
-  // Every control, for its pictures at twice the density.
-  std::vector<Button> allButtons_;
-  bool hiResLoaded_ = false;
+  std::vector<Slider> otherPageSliders_;
+  std::vector<Button> hiResButtons_;
+  std::vector<Slider> hiResSliders_;
 };

@@ -45,7 +45,7 @@ class ControlPictures {
   };
 
   void LoadButton(const Button& button, PictureCache& cache, unsigned members, bool hiRes) const;
-  void LoadSlider(const Slider& slider, PictureCache& cache, bool hiRes) const;
+  void LoadSlider(const Slider& pending, PictureCache& cache, bool hiRes) const;
   PictureSet Load(const WString& name, bool single, PictureCache& cache, unsigned members, bool hiRes) const;
 
   const SkinPainter& painter_;

@@ -1,8 +1,8 @@
 // The program's only window: a borderless, skinned dialog that walks the owner
 // through one firmware update in four pages. It keeps the page model and wires
-// the objects beside it: the device watch (device/), the controls' pictures,
-// the reader announcer, and the update supervision (update/) that runs an
-// update. Its members are defined by room: page model here, commands in
+// the objects beside it: the device watch (device/), its controls (one per row
+// of dialog_controls.h) and their pictures, the reader announcer, and the update
+// supervision (update/) that runs an update. Its members are defined by room: page model here, commands in
 // commands.cpp, the pages' answers to device changes in device_changes.cpp, the
 // file choice in firmware_choice.cpp, the skin applied in skin_apply.cpp, the
 // painter in page_painter.cpp, readers in accessibility.cpp, the pages of an
@@ -63,8 +63,7 @@ class CNuvexDlg : public WindowEvents, private ControlOwner, private UpdateView,
 
   // Skin.
   void LoadSkin();
-  // The current page's texts and pictures, asked anew each time.
-  // What the current page shows besides its controls.
+  // What the current page shows besides its controls, asked anew each time.
   PageState CurrentPage() const;
   // Draws the page's texts and pictures; with a clip, only those that meet it.
   // The clip is logical; the canvas's pixels are device pixels at `scale`.

@@ -35,7 +35,7 @@ AccessibleTree CNuvexDlg::DescribeAccessible() {
     const Control* control = &controlSet_.Of(spec.control);
     if (!control->IsVisible()) continue;
     AccessibleNode node;
-    node.id = controlSet_.ReaderId(control);
+    node.id = ReaderIdOf(spec.control);
     node.bounds = control->WindowRect();
     node.enabled = control->IsEnabled() && !behindDialog;
     node.focusable = ControlLayer::TakesFocus(control) && !behindDialog;
@@ -130,7 +130,4 @@ void CNuvexDlg::WithSystemDialog(const std::function<void()>& show) {
   TellReadersTheFocus();
 }
 
-void CNuvexDlg::OnReaderArrived() {
-  const PageState page = CurrentPage();
-  announcer_.SayPage(page, PageItemsOf(page));
-}
+void CNuvexDlg::OnReaderArrived() { announcer_.SayPage(CurrentPage()); }

@@ -54,8 +54,7 @@ void CNuvexDlg::ShowPageControls() {
   showingPage_ = false;
   FocusOnPage();
   PageContentChanged();
-  const PageState shown = CurrentPage();
-  announcer_.SayPage(shown, PageItemsOf(shown));
+  announcer_.SayPage(CurrentPage());
 }
 
 void CNuvexDlg::EnterUpdatePage() {

@@ -10,11 +10,11 @@ WString ReaderAnnouncer::SkinText(const char16_t* key, const WString& replacemen
 
 void ReaderAnnouncer::Say(const std::vector<WString>& lines) { window_.Announce(JoinForSpeech(lines)); }
 
-void ReaderAnnouncer::SayPage(const PageState& page, const std::vector<PageItem>& items) {
+void ReaderAnnouncer::SayPage(const PageState& page) {
   if (window_.ReadersListening()) {
     const SkinFile::Snapshot snapshot(skinFile_);
     std::vector<WString> lines;
-    for (const PageItem& item : items) {
+    for (const PageItem& item : PageItemsOf(page)) {
       // The window's title and copyright frame every page; the percentage is spoken as it changes.
       if (item.text == nullptr || item.text->part == TextPart::kTitle || item.text->part == TextPart::kFooter ||
           item.text->part == TextPart::kProgress)

@@ -26,7 +26,7 @@ class ReaderAnnouncer {
   // finds is told anew; the updating page starts the progress at nothing said.
   // While no reader listens, nothing is composed or said; what was heard is
   // kept all the same.
-  void SayPage(const PageState& page, const std::vector<PageItem>& items);
+  void SayPage(const PageState& page);
 
   // Speaks the device the owner sees on the main or the update page, once per
   // change: on the main page the one a poll has found (or the one last told, now

@@ -46,8 +46,6 @@ class Announcer : public ::testing::Test {
     return said;
   }
 
-  void SayPage(const PageState& page) { announcer_.SayPage(page, PageItemsOf(page)); }
-
   FakePlatform fake_;
   SkinFile skinFile_{fake_.files, fake_.codepage};
   SkinPainter painter_{fake_.text, fake_.images, skinFile_, fake_skin::kModule, u'\\', font_, [] { return WString(); }};
@@ -69,7 +67,7 @@ TEST_F(Announcer, APageIsToldByItsOwnTextsInTheSkinsWords) {
       {Page(PGSUCCESS, DevDongle, true, u"", 101, u"V1.0.5"), "Complete. Installed. Installed firmware: V1.0.5."},
   };
   for (const auto& c : cases) {
-    SayPage(c.page);
+    announcer_.SayPage(c.page);
     EXPECT_EQ(Said(), std::vector<std::string>{c.said}) << c.page.page;
   }
 }
@@ -90,7 +88,7 @@ TEST_F(Announcer, EachDeviceChangeTheOwnerCanSeeIsToldOnce) {
       {"a headset found", PGMAIN, DevHeadset, true, true, "Headset. Connected. Installed firmware: v1.0.2."},
       {"the updating page tells no device", PGUPDATING, DevHeadset, false, false, nullptr},
   };
-  SayPage(Page(PGMAIN));
+  announcer_.SayPage(Page(PGMAIN));
   Said();
   for (const auto& s : steps) {
     announcer_.SayDeviceChange(s.page, s.device, u"v1.0.2", s.dongle, s.headset);
@@ -101,14 +99,14 @@ TEST_F(Announcer, EachDeviceChangeTheOwnerCanSeeIsToldOnce) {
 
   // The update page has told its device's state: that state is no news; a
   // change of it is.
-  SayPage(Page(PGUPDATE, DevDongle, true, u"v1.0.2"));
+  announcer_.SayPage(Page(PGUPDATE, DevDongle, true, u"v1.0.2"));
   Said();
   announcer_.SayDeviceChange(PGUPDATE, DevDongle, u"v1.0.2", true, false);
   EXPECT_TRUE(Said().empty());
   announcer_.SayDeviceChange(PGUPDATE, DevDongle, u"v1.0.2", false, false);
   EXPECT_EQ(Said(), std::vector<std::string>{"USB Dongle. Disconnected."});
   // The main page starts over: the same device found again is told anew.
-  SayPage(Page(PGMAIN));
+  announcer_.SayPage(Page(PGMAIN));
   Said();
   announcer_.SayDeviceChange(PGMAIN, DevDongle, u"v1.0.2", true, false);
   EXPECT_EQ(Said().size(), 1u);
@@ -116,7 +114,7 @@ TEST_F(Announcer, EachDeviceChangeTheOwnerCanSeeIsToldOnce) {
 
 TEST_F(Announcer, EachTenthIsSpokenOnceAndNoFasterThanASecond) {
   fake_.clock.SetTick(5000);
-  SayPage(Page(PGUPDATING));
+  announcer_.SayPage(Page(PGUPDATING));
   Said();
   const struct {
     uint32_t afterMs;
@@ -139,7 +137,7 @@ TEST_F(Announcer, EachTenthIsSpokenOnceAndNoFasterThanASecond) {
   EXPECT_EQ(Said(), (std::vector<std::string>{"10%", "20%", "40%", "100%"}));
 
   // The next update's page starts from nothing said.
-  SayPage(Page(PGUPDATING));
+  announcer_.SayPage(Page(PGUPDATING));
   Said();
   fake_.clock.Advance(10);
   announcer_.SayProgress(10);

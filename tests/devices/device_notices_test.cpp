@@ -75,6 +75,20 @@ TEST_F(DeviceNoticesTest, APlugRunsOneCheckPerUeventInTheFilter) {
   EXPECT_EQ(ChecksAfterWaitingFor(9), 9);
 }
 
+// udev may tell of a removal while the device's folder still stands (the
+// kernel announces before it deletes): a check run then would find the device.
+TEST_F(DeviceNoticesTest, ARemovalRunsItsCheckOnceTheDeviceHasGone) {
+  bed_.Uevent(dongle_, "remove");
+  EXPECT_EQ(ChecksAfterWaitingFor(0), 0);
+  bed_.Unplug(dongle_, false);
+  EXPECT_EQ(ChecksAfterWaitingFor(1), 1);
+}
+
+TEST_F(DeviceNoticesTest, ARemovalWhoseDeviceStaysRunsItsCheckAllTheSame) {
+  bed_.Uevent(dongle_, "remove");
+  EXPECT_EQ(ChecksAfterWaitingFor(1), 1);
+}
+
 TEST_F(DeviceNoticesTest, AMessageThatLibudevRejectsRunsNoCheck) {
   // A udev header whose signature is wrong: it passes the socket filter, and
   // libudev drops it. The real event sent after it is handled after it, so the

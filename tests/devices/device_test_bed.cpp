@@ -30,6 +30,10 @@ struct DeviceTestBed::Plugged {
 
 namespace {
 
+// Longer than the program lets devices settle after a notice: a check made in
+// the moment between a removal's uevents and its leaving would still find it.
+constexpr unsigned kRemovalLagMs = 100;
+
 std::string Hex(const std::vector<uint8_t>& bytes) {
   std::string text;
   char digits[3];
@@ -324,10 +328,13 @@ void DeviceTestBed::Unplug(const std::string& node, bool announce) {
     gone = std::move(*found);
     plugged_.erase(found);
   }
-  // The kernel announces the parts from the node up, while they can still be read.
-  if (announce)
+  // The kernel announces the parts from the node up, while they can still be
+  // read; they leave a moment later, a long moment on a busy machine.
+  if (announce) {
     for (auto path = gone->syspaths.rbegin(); path != gone->syspaths.rend(); ++path)
       umockdev_testbed_uevent(testbed_, path->c_str(), "remove");
+    g_usleep(kRemovalLagMs * 1000);
+  }
   umockdev_testbed_detach_ioctl(testbed_, node.c_str(), nullptr);
   for (auto path = gone->syspaths.rbegin(); path != gone->syspaths.rend(); ++path)
     umockdev_testbed_remove_device(testbed_, path->c_str());

@@ -13,10 +13,20 @@ e2e_setup "$1" "$2" uia_tree
 
 # The tree as the client prints it, one line per element. A client that has had
 # no answer in a minute fails the scenario, naming the page.
+# What the client had printed stays with the artifacts, and a second client
+# tells whether the window answers by then: a program stuck for good, or a
+# client that was.
 read_tree() {
   timeout 60 wine "$E2E_TOOLS/uia_tree_client.exe" >"$E2E_SCRATCH/tree.out" 2>"$E2E_SCRATCH/tree.err"
   local status=$?
-  [ "$status" -ne 124 ] || fail "the UI Automation client had no answer on the $1 page in 60 s"
+  if [ "$status" -eq 124 ]; then
+    mkdir -p "$E2E_ARTIFACTS"
+    cp "$E2E_SCRATCH/tree.out" "$E2E_ARTIFACTS/tree-$1-unanswered.txt"
+    cp "$E2E_SCRATCH/tree.err" "$E2E_ARTIFACTS/tree-$1-unanswered.err"
+    local second=answered
+    timeout 60 wine "$E2E_TOOLS/uia_tree_client.exe" >"$E2E_ARTIFACTS/tree-$1-second.txt" 2>&1 || second="no answer either"
+    fail "the UI Automation client had no answer on the $1 page in 60 s (a second client then: $second)"
+  fi
   [ "$status" -eq 0 ] || fail "the client could not read the window (status $status): $(cat "$E2E_SCRATCH/tree.err")"
   sed -e 's/\r$//' "$E2E_SCRATCH/tree.out" >"$E2E_SCRATCH/tree"
   mkdir -p "$E2E_ARTIFACTS"

@@ -16,7 +16,9 @@
 #           started anew for each of the three) spend for it is not counted;
 #   memory: the peak resident size (VmHWM), read one second after that frame;
 #   notice: from the test bed's plug to the Next button showing enabled, the
-#           plug and the pixel poll driven by one process; on Linux also the
+#           plug and the pixel poll driven by one process; the test bed's plug
+#           command timed alone, which is over before the system tells of the
+#           device, and the rest, from the system's notice; on Linux also the
 #           same poll's queries timed against the test bed alone
 #           (bench/device_bench.cpp, build/linux/device_benchmarks).
 # Prints the medians and the program's ratios to the floor and to the empty window.
@@ -117,6 +119,16 @@ for round in $(seq 1 "$rounds"); do
   timed_notice none "$disabled" >/dev/null || fail "Next was not disabled after the notice"
 done
 close_program
+# The test bed's plug command alone, with no program to tell: the part of a
+# notice's time before the system tells of the device at all (a little more:
+# the command also ends).
+plugs=()
+for _ in $(seq 1 "$rounds"); do
+  began=$EPOCHREALTIME
+  plug dongle
+  plugs+=("$(awk -v a="$began" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.1f", (b - a) * 1000 }')")
+  plug none
+done
 # The same poll's queries (presence and version, less the reply's fixed wait)
 # against the test bed alone, with hidapi on its emulated nodes: the share of the
 # emulation's round trips in a notice, which a real device does not have.
@@ -147,5 +159,7 @@ echo "$E2E_MODE, medians of $rounds rounds (${contenders[*]} in turn):"
 report "start to first frame" ms _ms
 report "CPU to first frame" ms _cpu
 report "peak RSS" kB _kb
-echo "  device notice to Next enabled: $(printf '%s\n' "${notices[@]}" | median) ms;" \
+notice=$(printf '%s\n' "${notices[@]}" | median) plug_ms=$(printf '%s\n' "${plugs[@]}" | median)
+echo "  device notice to Next enabled: $notice ms from the plug command; the plug command alone $plug_ms ms," \
+  "so from the system's notice $(awk -v n="$notice" -v p="$plug_ms" 'BEGIN { printf "%.1f", n - p }') ms;" \
   "of it the poll's queries against the test bed alone: $test_bed_poll ms"

@@ -1,7 +1,7 @@
 // What assistive technology is told about the main dialog: the page's texts as
 // they are drawn and the visible controls, what a reader's press and focus move
-// do (the same as Space and Tab would), what readers speak as the pages, the
-// devices and the progress change, and where the focus lands.
+// do (the same as Space and Tab would), and what readers are told as the page's
+// content and the progress change.
 #include <algorithm>
 #include <iterator>
 
@@ -28,7 +28,7 @@ AccessibleTree CNuvexDlg::DescribeAccessible() {
     (item.text->part == TextPart::kFooter ? footer : texts).push_back(std::move(node));
   }
   // Behind a system dialog nothing can be pressed or focused.
-  const bool behindDialog = systemDialogsOpen_ > 0;
+  const bool behindDialog = focus_.BehindSystemDialog();
   AccessibleTree pageControls;
   AccessibleTree windowButtons;
   for (const ControlSpec& spec : kDialogControls) {
@@ -62,34 +62,17 @@ AccessibleTree CNuvexDlg::DescribeAccessible() {
 }
 
 void CNuvexDlg::OnAccessibleInvoke(int id) {
-  if (systemDialogsOpen_ > 0) return;
+  if (focus_.BehindSystemDialog()) return;
   // Like a key, a press that comes during a wait runs when the wait is over.
   waits_.RunOrHoldBack([this, id] {
     Control* control = controlSet_.ShownByReaderId(id);
-    if (systemDialogsOpen_ == 0 && ControlLayer::TakesInput(control)) controls_.Press(*control);
+    if (!focus_.BehindSystemDialog() && ControlLayer::TakesInput(control)) controls_.Press(*control);
   });
 }
 
 void CNuvexDlg::OnAccessibleFocus(int id) {
   Control* control = controlSet_.ShownByReaderId(id);
-  if (systemDialogsOpen_ == 0 && ControlLayer::TakesFocus(control)) controls_.SetFocus(control);
-}
-
-void CNuvexDlg::OnFocusChanged(Control* focus) {
-  // A window that merely loses activation keeps its place for readers.
-  if (losingActivation_) return;
-  if (focus != parkedFocus_) parkedFocus_ = nullptr;
-  // The focused control went away under the owner (a device unplugged disables
-  // Next): the focus moves on, as after a page change, rather than to nowhere.
-  if (focus == nullptr && !showingPage_ && systemDialogsOpen_ == 0) {
-    FocusOnPage();
-    if (controls_.Focus() != nullptr) return;
-  }
-  platform_.window.NotifyAccessible(AccessibleChange::kFocus, controlSet_.ReaderId(focus));
-}
-
-void CNuvexDlg::TellReadersTheFocus() {
-  platform_.window.NotifyAccessible(AccessibleChange::kFocus, controlSet_.ReaderId(controls_.Focus()));
+  if (!focus_.BehindSystemDialog() && ControlLayer::TakesFocus(control)) controls_.SetFocus(control);
 }
 
 void CNuvexDlg::PageContentChanged() { platform_.window.NotifyAccessible(AccessibleChange::kStructure, 0); }
@@ -102,32 +85,6 @@ void CNuvexDlg::SetProgressPos(int value) {
   // their event queues, and a busy reader then drops what it was told to say.
   if (value / 10 != before / 10)
     platform_.window.NotifyAccessible(AccessibleChange::kValue, controlSet_.ReaderId(&progressBar_));
-}
-
-void CNuvexDlg::FocusOnPage() {
-  Control* main = page_ == PGMAIN ? &nextButton_ : page_ == PGUPDATE ? &updateButton_ : &doneButton_;
-  Control* target = page_ != PGUPDATING && ControlLayer::TakesFocus(main) ? main : nullptr;
-  for (const ControlSpec& spec : kDialogControls) {
-    if (target == nullptr && !spec.windowButton && ControlLayer::TakesFocus(&controlSet_.Of(spec.control)))
-      target = &controlSet_.Of(spec.control);
-  }
-  // A page with nothing to press still gives readers a place to read from:
-  // Minimize, which ends nothing if pressed by mistake. It is only parked there,
-  // and gives way to the page's main button once that can take it.
-  if (target == nullptr && ControlLayer::TakesFocus(&minimizeButton_)) {
-    target = &minimizeButton_;
-    parkedFocus_ = target;
-  }
-  controls_.FocusOrKeep(target);
-}
-
-void CNuvexDlg::WithSystemDialog(const std::function<void()>& show) {
-  ++systemDialogsOpen_;
-  PageContentChanged();
-  show();
-  --systemDialogsOpen_;
-  PageContentChanged();
-  TellReadersTheFocus();
 }
 
 void CNuvexDlg::OnReaderArrived() { announcer_.SayPage(CurrentPage()); }

@@ -9,9 +9,8 @@ void CNuvexDlg::OnDevicePoll(const DevicePoll& poll) {
     if (controlsBuilt_) {
       nextButton_.EnableWindow(poll.kind != NODEVICE);
       fileButton_.EnableWindow(true);
-      // A device found while the owner has chosen nothing else: Next is the way on.
-      const Control* chosen = controls_.ChosenFocus();
-      if (poll.kind != NODEVICE && (chosen == nullptr || chosen == parkedFocus_)) controls_.FocusOrKeep(&nextButton_);
+      // A device found: Next is the way on.
+      if (poll.kind != NODEVICE) focus_.OfferToNext(nextButton_);
     }
   } else if (page_ == PGUPDATE) {
     if (controlsBuilt_)

@@ -4,7 +4,7 @@
 
 WString CNuvexDlg::SelectFirmwareFile(UpdateType kind) {
   WString chosen;
-  WithSystemDialog(
+  focus_.WithSystemDialog(
       [&] { chosen = platform_.window.OpenFileDialog(FirmwareDialogOptions(kind, platform_.files.DesktopFolder())); });
   return chosen;
 }

@@ -41,18 +41,21 @@ CNuvexDlg::~CNuvexDlg() {
 int CNuvexDlg::DoModal() { return platform_.window.RunModal(*this, kTemplateWidth, kTemplateHeight); }
 
 void CNuvexDlg::ShowPageControls() {
-  showingPage_ = true;
   if (page_ != PGMAIN) pictures_.LoadOtherPages();
-  nextButton_.ShowWindow(page_ == PGMAIN);
-  updateButton_.ShowWindow(page_ == PGUPDATE);
-  backButton_.ShowWindow(page_ == PGUPDATE);
-  fileButton_.ShowWindow(page_ == PGUPDATE);
-  doneButton_.ShowWindow(page_ == PGSUCCESS);
-  progressBar_.ShowWindow(page_ == PGUPDATING);
-  pictures_.LoadShown();
-  platform_.window.InvalidateAll();
-  showingPage_ = false;
-  FocusOnPage();
+  Control* mainButton = page_ == PGMAIN      ? &nextButton_
+                        : page_ == PGUPDATE  ? &updateButton_
+                        : page_ == PGSUCCESS ? &doneButton_
+                                             : nullptr;
+  focus_.ShowPage(mainButton, [this] {
+    nextButton_.ShowWindow(page_ == PGMAIN);
+    updateButton_.ShowWindow(page_ == PGUPDATE);
+    backButton_.ShowWindow(page_ == PGUPDATE);
+    fileButton_.ShowWindow(page_ == PGUPDATE);
+    doneButton_.ShowWindow(page_ == PGSUCCESS);
+    progressBar_.ShowWindow(page_ == PGUPDATING);
+    pictures_.LoadShown();
+    platform_.window.InvalidateAll();
+  });
   PageContentChanged();
   announcer_.SayPage(CurrentPage());
 }
@@ -127,11 +130,6 @@ void CNuvexDlg::EndDialog() {
   platform_.window.EndModal(kModalCancel);
 }
 
-void CNuvexDlg::OnActivate(bool active) {
-  losingActivation_ = !active;
-  controls_.OnActivate(active);
-  losingActivation_ = false;
-}
 void CNuvexDlg::OnCaptureLost() { controls_.OnCaptureLost(); }
 
 void CNuvexDlg::OnRestoreRequest() { platform_.window.Restore(); }

@@ -1,8 +1,9 @@
 // The program's only window: a borderless, skinned dialog that walks the owner
 // through one firmware update in four pages. It keeps the page model and wires
 // the objects beside it: the device watch (device/), its controls (one per row
-// of dialog_controls.h) and their pictures, the reader announcer, and the update
-// supervision (update/) that runs an update. Its members are defined by room: page model here, commands in
+// of dialog_controls.h) and their pictures, where the focus lands (PageFocus),
+// the reader announcer, and the update supervision (update/) that runs an
+// update. Its members are defined by room: page model here, commands in
 // commands.cpp, the pages' answers to device changes in device_changes.cpp, the
 // file choice in firmware_choice.cpp, the skin applied in skin_apply.cpp, the
 // painter in page_painter.cpp, readers in accessibility.cpp, the pages of an
@@ -24,6 +25,7 @@
 #include "mainwnd/control_pictures.h"
 #include "mainwnd/dialog_control_set.h"
 #include "mainwnd/dialog_controls.h"
+#include "mainwnd/page_focus.h"
 #include "mainwnd/page_model.h"
 #include "mainwnd/page_texts.h"
 #include "mainwnd/reader_announcer.h"
@@ -91,7 +93,7 @@ class CNuvexDlg : public WindowEvents, private ControlOwner, private UpdateView,
   void OnTimer(unsigned id) override;
   void OnDeviceChange() override;
   void OnClose() override;
-  void OnActivate(bool active) override;
+  void OnActivate(bool active) override { focus_.OnActivate(active); }
   void OnCaptureLost() override;
   void OnRestoreRequest() override;
   void OnSessionEnding() override { supervision_.OnSessionEnding(); }
@@ -105,23 +107,13 @@ class CNuvexDlg : public WindowEvents, private ControlOwner, private UpdateView,
   // ControlOwner
   void OnButtonCommand(Control& sender) override { OnCommand(0, &sender); }
   void OnSliderPosition(int proposed, int senderId) override { OnSliderPositionMessage(proposed, senderId); }
-  void OnFocusChanged(Control* focus) override;
+  void OnFocusChanged(Control* focus) override { focus_.OnFocusChanged(focus); }
   void OnControlChanged(Control&) override { PageContentChanged(); }
 
-  // Assistive technology: a control's node id (0 for none), the visible control of a node.
   // Tells assistive technology that the page's nodes, names or states changed.
   void PageContentChanged();
   // The owner's write of the progress bar's value: repainted and told.
   void SetProgressPos(int value);
-  // The control a row of the controls' table stands for.
-  // After a page change the focus lands on the page's main button, else on its
-  // first control that can take it, else on Minimize.
-  void FocusOnPage();
-  // Shows a system dialog (the file dialog, a message box); while it is open
-  // readers see every control disabled and can press nothing behind it. After
-  // it, readers are told where the focus is.
-  void WithSystemDialog(const std::function<void()>& show);
-  void TellReadersTheFocus();
 
   // What posted work shares with the dialog: the dialog while it lives, so a
   // task that arrives after the dialog has gone is dropped.
@@ -182,19 +174,11 @@ class CNuvexDlg : public WindowEvents, private ControlOwner, private UpdateView,
   std::shared_ptr<SharedDialog> shared_ = std::make_shared<SharedDialog>(SharedDialog{this});
 
   ReaderAnnouncer announcer_;
-  // Where FocusOnPage put the focus for want of a page control; it gives way to
-  // Next when a device is found, where a control the owner chose stays.
-  Control* parkedFocus_ = nullptr;
-  // Set while a page's controls are shown and hidden: the focus lands once they are.
-  bool showingPage_ = false;
-  int systemDialogsOpen_ = 0;
-  // Set while the window loses activation: the focus leaves the controls
-  // without the owner moving it, and readers follow the window instead.
-  bool losingActivation_ = false;
 
   // Declared before the controls, so that they leave it before it goes.
   ControlLayer controls_;
   DialogControlSet controlSet_;
+  PageFocus focus_{platform_.window, controls_, controlSet_};
   CPngListBtn& minimizeButton_ = *controlSet_.Button(DialogControl::kMinimize);
   CPngListBtn& closeButton_ = *controlSet_.Button(DialogControl::kClose);
   CPngListBtn& nextButton_ = *controlSet_.Button(DialogControl::kNext);

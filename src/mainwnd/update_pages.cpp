@@ -30,7 +30,7 @@ void CNuvexDlg::ShowFailure(const WString& message) {
   // Told as the success is: a box opened while the owner works in another
   // window may never get the focus, and with it nothing would be heard.
   announcer_.SayMessage(message);
-  WithSystemDialog([&] { platform_.window.ShowMessage(message, kMessageCaption, MessageIcon::kError); });
+  focus_.WithSystemDialog([&] { platform_.window.ShowMessage(message, kMessageCaption, MessageIcon::kError); });
   ReturnToMainPage();
 }
 

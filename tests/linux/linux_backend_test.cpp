@@ -102,12 +102,15 @@ TEST(LinuxLog, AFileWhereTheFolderShouldBeLosesTheLineQuietly) {
 TEST(LinuxInstanceLock, SecondHolderIsToldAndTheLockFreesWithTheFirst) {
   TempFolder temp;
   ScopedEnv runtime("XDG_RUNTIME_DIR", temp.Path());
+  // The program's own name, made this process's: an updater open on the machine
+  // holds the lock of that name for the user, beyond the test's folders.
+  const WString name = u"Corvane HT40Q Xbox Headset Updater_Config " + Utf8ToUtf16(std::to_string(getpid()));
   LinuxInstanceLock first;
   LinuxInstanceLock second;
-  EXPECT_EQ(first.Acquire(u"Corvane HT40Q Xbox Headset Updater_Config"), InstanceLock::Result::kAcquired);
-  EXPECT_EQ(second.Acquire(u"Corvane HT40Q Xbox Headset Updater_Config"), InstanceLock::Result::kAlreadyExists);
+  EXPECT_EQ(first.Acquire(name), InstanceLock::Result::kAcquired);
+  EXPECT_EQ(second.Acquire(name), InstanceLock::Result::kAlreadyExists);
   first.Release();
-  EXPECT_EQ(second.Acquire(u"Corvane HT40Q Xbox Headset Updater_Config"), InstanceLock::Result::kAcquired);
+  EXPECT_EQ(second.Acquire(name), InstanceLock::Result::kAcquired);
 }
 
 // Where the usual place cannot hold the lock, the next one does; a lock that

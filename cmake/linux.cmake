@@ -13,7 +13,7 @@ set_target_properties(CheckPidVid PROPERTIES
 if(UPDATER_GUI OR UPDATER_SANITIZE)
   find_package(PkgConfig REQUIRED)
   pkg_check_modules(GTK3 REQUIRED IMPORTED_TARGET gtk+-3.0)
-  pkg_check_modules(LINUX_DEVICES REQUIRED IMPORTED_TARGET hidapi-hidraw libudev fontconfig pangoft2 gio-unix-2.0)
+  pkg_check_modules(LINUX_DEVICES REQUIRED IMPORTED_TARGET hidapi-hidraw libudev fontconfig pangoft2 harfbuzz gio-unix-2.0)
 
   file(GLOB LINUX_BACKEND_SOURCES CONFIGURE_DEPENDS src/platform/linux/*.cpp)
   add_library(updater_linux STATIC ${LINUX_BACKEND_SOURCES})

@@ -191,4 +191,24 @@ TEST(LinuxText, DrawsOverAnOpaqueBackgroundWithoutTouchingItElsewhere) {
   EXPECT_GT(white, 20);
 }
 
+// As Windows measures a caption: the characters' advances in whole pixels,
+// added up, in the installed face of the name, height and weight; no kerning.
+TEST(LinuxText, ACaptionIsMeasuredAsItsCharactersAdvancesAddedUp) {
+  LinuxTextRenderer renderer;
+  const auto width = [&](const WString& text, int height = 20, int weight = 400) {
+    return renderer.MeasureCaptionWidth(u"DejaVu Sans", height, weight, text);
+  };
+  EXPECT_EQ(width(u""), 0);
+  // A kerned pair and a pair whose fractions of a pixel would add up to one more.
+  for (const WString& pair : {WString(u"AV"), WString(u"To"), WString(u"ii")})
+    EXPECT_EQ(width(pair), width(pair.substr(0, 1)) + width(pair.substr(1))) << Utf16ToUtf8(pair);
+  EXPECT_GT(width(u"Next", 20, 700), width(u"Next", 20, 100));
+  EXPECT_GT(width(u"Next", 40), width(u"Next", 20));
+  // A character outside the basic plane is one character, and one the face lacks still has a width.
+  EXPECT_GT(width(u"\U0001F600"), 0);
+  EXPECT_EQ(width(u"\U0001F600\U0001F600"), 2 * width(u"\U0001F600"));
+  // The window buttons' caption, a space: where their icons have always stood.
+  EXPECT_EQ(width(u" ", 15, 100), 5);
+}
+
 }  // namespace

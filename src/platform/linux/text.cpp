@@ -4,6 +4,7 @@
 #include "platform/linux/text.h"
 
 #include <fontconfig/fontconfig.h>
+#include <hb.h>
 #include <pango/pangocairo.h>
 #include <pango/pangofc-fontmap.h>
 #include <sys/stat.h>
@@ -176,19 +177,30 @@ void LinuxTextRenderer::RenderTexts(Picture& target, const std::vector<TextRun>&
   cairo_surface_destroy(surface);
 }
 
+// As GetTextExtentPoint32W measures: each character's advance in whole pixels,
+// added up, without shaping or kerning. Only the face's character map and
+// advances are read: a layout would also read its whole substitution and
+// positioning tables, and keep them resident (some 0.5 MB for the light face
+// the window buttons' captions are measured in, which nothing draws).
 int LinuxTextRenderer::MeasureCaptionWidth(const WString& faceName, int height, int weight, const WString& text) {
   LoadFonts();
-  PangoLayout* pango = pango_layout_new(captionContext_);
-  PangoFontDescription* font = pango_font_description_new();
-  pango_font_description_set_family(font, Utf16ToUtf8(faceName).c_str());
-  pango_font_description_set_absolute_size(font, static_cast<double>(height) * PANGO_SCALE);
-  pango_font_description_set_weight(font, static_cast<PangoWeight>(weight));
-  pango_layout_set_font_description(pango, font);
+  PangoFontDescription* description = pango_font_description_new();
+  pango_font_description_set_family(description, Utf16ToUtf8(faceName).c_str());
+  pango_font_description_set_absolute_size(description, static_cast<double>(height) * PANGO_SCALE);
+  pango_font_description_set_weight(description, static_cast<PangoWeight>(weight));
+  PangoFont* font = pango_context_load_font(captionContext_, description);
+  pango_font_description_free(description);
+  if (font == nullptr) return 0;
+  // The font's own, in Pango units.
+  hb_font_t* face = pango_font_get_hb_font(font);
   const std::string utf8 = Utf16ToUtf8(text);
-  pango_layout_set_text(pango, utf8.c_str(), static_cast<int>(utf8.size()));
-  int width = 0, ignored = 0;
-  pango_layout_get_pixel_size(pango, &width, &ignored);
-  pango_font_description_free(font);
-  g_object_unref(pango);
+  int width = 0;
+  for (const char* c = utf8.data(); c < utf8.data() + utf8.size(); c = g_utf8_next_char(c)) {
+    // A character the face lacks takes the missing glyph's advance.
+    hb_codepoint_t glyph = 0;
+    hb_font_get_nominal_glyph(face, g_utf8_get_char(c), &glyph);
+    width += PANGO_PIXELS(hb_font_get_glyph_h_advance(face, glyph));
+  }
+  g_object_unref(font);
   return width;
 }

@@ -107,21 +107,15 @@ long PeakResidentKb(pid_t pid) {
   return kb;
 }
 
-// The CPU time, user and system, the process has used so far, in ms; -1 if unknown.
+// The CPU time, user and system, the process has used so far, in ms; -1 if
+// unknown. The process's CPU clock counts every thread's time, also of threads
+// that have ended, to the nanosecond: /proc's counts are in ticks of 10 ms, a
+// fifth of a start.
 double CpuMs(pid_t pid) {
-  char path[64], stat[1024];
-  snprintf(path, sizeof path, "/proc/%d/stat", static_cast<int>(pid));
-  FILE* file = fopen(path, "r");
-  if (file == nullptr) return -1;
-  const size_t length = fread(stat, 1, sizeof stat - 1, file);
-  fclose(file);
-  stat[length] = '\0';
-  // The command's name, in parentheses, may itself hold spaces and parentheses.
-  const char* rest = strrchr(stat, ')');
-  unsigned long user = 0, system = 0;
-  if (rest == nullptr || sscanf(rest + 1, " %*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &user, &system) != 2)
-    return -1;
-  return static_cast<double>(user + system) * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
+  clockid_t clock = 0;
+  timespec used{};
+  if (clock_getcpuclockid(pid, &clock) != 0 || clock_gettime(clock, &used) != 0) return -1;
+  return static_cast<double>(used.tv_sec) * 1000.0 + static_cast<double>(used.tv_nsec) / 1e6;
 }
 
 pid_t Spawn(char** command, int* toChild, int* fromChild) {
@@ -191,7 +185,7 @@ int main(int argc, char** argv) {
       fprintf(stderr, "start_probe: the pixel never showed %06lx\n", colour);
       return 1;
     }
-    printf("start_ms=%.1f cpu_ms=%.0f hwm_kb=%ld\n", elapsed, cpu, kb);
+    printf("start_ms=%.1f cpu_ms=%.1f hwm_kb=%ld\n", elapsed, cpu, kb);
     return 0;
   }
 

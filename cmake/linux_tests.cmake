@@ -136,4 +136,7 @@ if(UPDATER_GUI)
   target_include_directories(first_page_gtk_cxx PRIVATE bench)
   target_link_libraries(first_page_gtk_cxx PRIVATE PkgConfig::GTK3 PkgConfig::FIRST_PAGE_FONTS)
   target_link_options(first_page_gtk_cxx PRIVATE LINKER:--no-as-needed)
+  # Where a device notice's time goes: a shim the measure preloads into the program.
+  add_library(notice_timeline MODULE bench/notice_timeline.c)
+  target_link_libraries(notice_timeline PRIVATE ${CMAKE_DL_LIBS})
 endif()

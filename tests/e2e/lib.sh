@@ -216,12 +216,15 @@ e2e_teardown() {
 
 # E2E_LAUNCHER, when set, is a command (an array) the program is started
 # through: a parent that sets something up and then execs the program.
+# E2E_PRELOAD, when set, is a library the Linux program loads after the test
+# bed's (a measure's timing shim).
 E2E_LAUNCHER=()
+E2E_PRELOAD=
 run_program() {
   if [ "$E2E_MODE" = wine ]; then
     wine "$E2E_PROGRAM"
   else
-    as_program_user "${E2E_LAUNCHER[@]}" env LD_PRELOAD=libumockdev-preload.so.0 "$E2E_PROGRAM"
+    as_program_user "${E2E_LAUNCHER[@]}" env LD_PRELOAD="libumockdev-preload.so.0${E2E_PRELOAD:+ $E2E_PRELOAD}" "$E2E_PROGRAM"
   fi
 }
 

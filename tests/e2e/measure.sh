@@ -11,7 +11,7 @@
 #   start:  from the start to the first painted frame, the logo's pixel of the
 #           title bar polled with a 1x1 XGetImage (bench/start_probe.cpp);
 #   CPU:    the user and system time the started process had used by that frame,
-#           in clock ticks (10 ms); its own pid, under Wine the Windows program's
+#           from its CPU clock (every thread's, to the nanosecond); its own pid, under Wine the Windows program's
 #           process: what wineserver and the desktop process (explorer.exe,
 #           started anew for each of the three) spend for it is not counted;
 #   memory: the peak resident size (VmHWM), read one second after that frame;
@@ -20,11 +20,15 @@
 #           command timed alone, which is over before the system tells of the
 #           device, and the rest, from the system's notice; on Linux also the
 #           same poll's queries timed against the test bed alone
-#           (bench/device_bench.cpp, build/linux/device_benchmarks).
+#           (bench/device_bench.cpp, build/linux/device_benchmarks); on Linux
+#           also where the time goes inside the program, from its own calls
+#           (bench/notice_timeline.c, tests/e2e/notice_timeline.awk): the
+#           settling waits and checks, the poll's queries, the reply's wait,
+#           and the reply to the frame.
 # Prints the medians and the program's ratios to the floor and to the empty window.
 # The program runs as one copy per user: another copy of it running meanwhile
 # (the end-to-end tests) makes it end at once, and the measure fail.
-# Needs build/linux (start_probe, first_page_gtk, first_page_gtk_cxx, empty_window_gtk) and, for wine,
+# Needs build/linux (start_probe, first_page_gtk, first_page_gtk_cxx, empty_window_gtk, notice_timeline) and, for wine,
 # build/windows.
 # Usage: measure.sh linux|wine PATH_TO_STAGED_EXECUTABLE [ROUNDS]
 set -u
@@ -33,7 +37,7 @@ e2e_setup "$1" "$2" measure
 rounds=${3:-20}
 build=$(cd "$(dirname "$2")/.." && pwd)
 probe="$E2E_HERE/../../build/linux/start_probe"
-[ -x "$probe" ] || fail "build start_probe first: cmake --build --preset linux --target start_probe first_page_gtk first_page_gtk_cxx empty_window_gtk"
+[ -x "$probe" ] || fail "build start_probe first: cmake --build --preset linux --target start_probe first_page_gtk first_page_gtk_cxx empty_window_gtk notice_timeline"
 # The floor reads the install's own skins folder.
 skins="$(dirname "$E2E_PROGRAM")/skins"
 if [ "$E2E_MODE" = wine ]; then
@@ -104,6 +108,10 @@ timed_notice() {
     bash -c 'echo ready; read -r _; printf "%s" "$3" >"$4"; exec "$0" "$1" attach "$2"' \
     "$E2E_TEST_BED" "$E2E_DEVICES" "$1" "$(stand_in_presence "$1")" "$state"
 }
+# Next greys at the first check after a removal; the checks of its other
+# notices (the test bed tells them together, once the parts have gone) follow,
+# and a plug made meanwhile would wait behind them, as no owner's replug does.
+settle_after_removal() { sleep 0.3; }
 notices=()
 start_program
 for round in $(seq 1 "$rounds"); do
@@ -117,8 +125,37 @@ for round in $(seq 1 "$rounds"); do
   out=$(timed_notice dongle "$enabled") || fail "Next was not enabled after the notice"
   notices+=("$(field notice_ms <<<"$out")")
   timed_notice none "$disabled" >/dev/null || fail "Next was not disabled after the notice"
+  settle_after_removal
 done
 close_program
+# Where an attach's time goes inside the program, from the calls it makes
+# (bench/notice_timeline.c preloaded; Linux only): the same plugs again, each
+# marked in the program's timeline (kept, with each attach's figures, in the
+# measure's artifacts).
+shim="$E2E_HERE/../../build/linux/libnotice_timeline.so"
+timeline_summary=-
+if [ "$E2E_MODE" = linux ] && [ -f "$shim" ]; then
+  owner_dir "$E2E_SCRATCH/timeline"
+  steps="$E2E_SCRATCH/timeline/steps"
+  E2E_PRELOAD=$shim E2E_LAUNCHER=(env NOTICE_TIMELINE="$steps")
+  for round in $(seq 1 "$rounds"); do
+    if [ $((round % 2)) = 1 ]; then
+      [ "$round" -gt 1 ] && close_program
+      start_program
+    fi
+    echo "${EPOCHREALTIME/./} 0 attach" >>"$steps"
+    timed_notice dongle "$enabled" >/dev/null || fail "Next was not enabled after the notice"
+    echo "${EPOCHREALTIME/./} 0 detach" >>"$steps"
+    timed_notice none "$disabled" >/dev/null || fail "Next was not disabled after the notice"
+    settle_after_removal
+  done
+  close_program
+  E2E_PRELOAD= E2E_LAUNCHER=()
+  mkdir -p "$E2E_ARTIFACTS"
+  cp "$steps" "$E2E_ARTIFACTS/notice_timeline.steps"
+  awk -f "$E2E_HERE/notice_timeline.awk" "$steps" >"$E2E_ARTIFACTS/notice_timeline.txt" || fail "the timeline showed no attach"
+  timeline_summary=$(tail -n 1 "$E2E_ARTIFACTS/notice_timeline.txt")
+fi
 # The test bed's plug command alone, with no program to tell: the part of a
 # notice's time before the system tells of the device at all (a little more:
 # the command also ends).
@@ -163,3 +200,4 @@ notice=$(printf '%s\n' "${notices[@]}" | median) plug_ms=$(printf '%s\n' "${plug
 echo "  device notice to Next enabled: $notice ms from the plug command; the plug command alone $plug_ms ms," \
   "so from the system's notice $(awk -v n="$notice" -v p="$plug_ms" 'BEGIN { printf "%.1f", n - p }') ms;" \
   "of it the poll's queries against the test bed alone: $test_bed_poll ms"
+echo "  inside the program, from the first device event to the frame that shows Next, $timeline_summary"

@@ -1,6 +1,7 @@
 // Linux entry point: GTK 3 window, cairo/pango text, gdk-pixbuf pictures,
 // hidraw through hidapi, udev device notices, posix processes.
 #include <gtk/gtk.h>
+#include <malloc.h>
 #include <signal.h>
 
 #include <cstdio>
@@ -42,6 +43,10 @@ void TellNoDisplay(const char* program) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // One allocation arena for every thread: besides the UI thread's, the
+  // program's threads allocate little and seldom (a device poll, a burner's
+  // output), and each arena of its own keeps its pages resident (some 150 kB).
+  mallopt(M_ARENA_MAX, 1);
   // The burner's end is read with waitpid: a parent that ignores SIGCHLD would
   // have the system reap it first, and its exit code would be lost. Dispositions
   // set to ignore survive exec, so the program sets its own.

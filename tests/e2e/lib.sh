@@ -7,12 +7,17 @@
 # which holds the abstract sockets: the single-copy lock's is otherwise one
 # for all of a user's programs on the machine. Root makes the namespace
 # plainly; another user inside a user namespace that maps the user to itself.
+# A scenario that sets E2E_OWN_PROCESSES also sees only its own processes (a
+# process namespace with its own /proc): Orca ends every other Orca of its user
+# on the machine, another scenario's among them.
 if [ -z "${E2E_OWN_NETWORK:-}" ]; then
   export E2E_OWN_NETWORK=1
+  own=(--net)
+  [ -n "${E2E_OWN_PROCESSES:-}" ] && own+=(--pid --fork --kill-child --mount-proc)
   if [ "$(id -u)" -eq 0 ]; then
-    exec unshare --net -- bash "$0" "$@"
+    exec unshare "${own[@]}" -- bash "$0" "$@"
   else
-    exec unshare --net --map-current-user -- bash "$0" "$@"
+    exec unshare "${own[@]}" --map-current-user -- bash "$0" "$@"
   fi
 fi
 

@@ -8,6 +8,7 @@
 # wording tells who spoke: "notification" for what the program announces.
 # Usage: spoken.sh linux PATH_TO_STAGED_EXECUTABLE
 set -u
+E2E_OWN_PROCESSES=1
 . "$(dirname "$0")/lib.sh"
 e2e_setup "$1" "$2" spoken
 # Orca's settings and speech stay in the scratch folder; speech goes nowhere.

@@ -116,7 +116,10 @@ TEST(LinuxInstanceLock, SecondHolderIsToldAndTheLockFreesWithTheFirst) {
 // Where the usual place cannot hold the lock, the next one does; a lock that
 // someone holds is the only "already exists".
 TEST(LinuxInstanceLock, APlaceThatCannotHoldTheLockPassesItOnToTheNext) {
-  const WString name = u"ht40q lock test";
+  // The process's own name: the lock is held for the user machine-wide, and
+  // another run of these tests may be holding its own.
+  static const std::string lockName = "ht40q lock test " + std::to_string(getpid());
+  const WString name = Utf8ToUtf16(lockName);
   struct Case {
     const char* what;
     std::function<LockPlace(const std::string& temp)> first;
@@ -148,7 +151,7 @@ TEST(LinuxInstanceLock, APlaceThatCannotHoldTheLockPassesItOnToTheNext) {
       {"lock path taken by a folder",
        [](const std::string& t) {
          mkdir((t + "/taken").c_str(), 0700);
-         mkdir((t + "/taken/ht40q lock test.lock").c_str(), 0700);
+         mkdir((t + "/taken/" + lockName + ".lock").c_str(), 0700);
          return LockPlace{t + "/taken", false};
        }},
   };
@@ -163,7 +166,7 @@ TEST(LinuxInstanceLock, APlaceThatCannotHoldTheLockPassesItOnToTheNext) {
     struct stat info {};
     ASSERT_EQ(stat((temp.Path() + "/next/private").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u);
-    EXPECT_EQ(access((temp.Path() + "/next/private/ht40q lock test.lock").c_str(), F_OK), 0);
+    EXPECT_EQ(access((temp.Path() + "/next/private/" + lockName + ".lock").c_str(), F_OK), 0);
     first.Release();
     EXPECT_EQ(second.Acquire(name), InstanceLock::Result::kAcquired);
   }
@@ -172,7 +175,7 @@ TEST(LinuxInstanceLock, APlaceThatCannotHoldTheLockPassesItOnToTheNext) {
 TEST(LinuxInstanceLock, NoUsablePlaceFailsWithoutClaimingAnotherCopy) {
   TempFolder temp;
   LinuxInstanceLock lock({{temp.Path() + "/nowhere", false}, {"/proc/ht40q", true}});
-  EXPECT_EQ(lock.Acquire(u"ht40q lock test"), InstanceLock::Result::kFailed);
+  EXPECT_EQ(lock.Acquire(u"ht40q lock test " + Utf8ToUtf16(std::to_string(getpid()))), InstanceLock::Result::kFailed);
 }
 
 // A runtime folder that does not exist leaves the lock to the private folder in /tmp.

@@ -11,9 +11,10 @@
 #   start:  from the start to the first painted frame, the logo's pixel of the
 #           title bar polled with a 1x1 XGetImage (bench/start_probe.cpp);
 #   CPU:    the user and system time the started process had used by that frame,
-#           from its CPU clock (every thread's, to the nanosecond); its own pid, under Wine the Windows program's
-#           process: what wineserver and the desktop process (explorer.exe,
-#           started anew for each of the three) spend for it is not counted;
+#           from its CPU clock (every thread's, to the nanosecond); its own pid,
+#           under Wine the Windows program's process: what wineserver and the
+#           desktop process (explorer.exe, started anew for each of the three)
+#           spend for it is not counted;
 #   memory: the peak resident size (VmHWM), read one second after that frame;
 #   notice: from the test bed's plug to the Next button showing enabled, the
 #           plug and the pixel poll driven by one process; the test bed's plug
@@ -21,10 +22,10 @@
 #           device, and the rest, from the system's notice; on Linux also the
 #           same poll's queries timed against the test bed alone
 #           (bench/device_bench.cpp, build/linux/device_benchmarks); on Linux
-#           also where the time goes inside the program, from its own calls
-#           (bench/notice_timeline.c, tests/e2e/notice_timeline.awk): the
-#           settling waits and checks, the poll's queries, the reply's wait,
-#           and the reply to the frame.
+#           also where the time of the same plugs goes inside the program,
+#           from its own calls (bench/notice_timeline.c, tests/e2e/
+#           notice_timeline.awk): the settling waits and checks, the poll's
+#           queries, the reply's wait, and the reply to the frame.
 # Prints the medians and the program's ratios to the floor and to the empty window.
 # The program runs as one copy per user: another copy of it running meanwhile
 # (the end-to-end tests) makes it end at once, and the measure fail.
@@ -112,6 +113,17 @@ timed_notice() {
 # notices (the test bed tells them together, once the parts have gone) follow,
 # and a plug made meanwhile would wait behind them, as no owner's replug does.
 settle_after_removal() { sleep 0.3; }
+# On Linux the program carries a timing shim (bench/notice_timeline.c) that
+# notes each step of a notice inside it, a line each (microseconds in all), and
+# the measure marks each plug in the same timeline, kept with each attach's
+# figures in the measure's artifacts.
+shim="$E2E_HERE/../../build/linux/libnotice_timeline.so"
+steps=/dev/null
+if [ "$E2E_MODE" = linux ] && [ -f "$shim" ]; then
+  owner_dir "$E2E_SCRATCH/timeline"
+  steps="$E2E_SCRATCH/timeline/steps"
+  E2E_PRELOAD=$shim E2E_LAUNCHER=(env NOTICE_TIMELINE="$steps")
+fi
 notices=()
 start_program
 for round in $(seq 1 "$rounds"); do
@@ -122,35 +134,17 @@ for round in $(seq 1 "$rounds"); do
     close_program
     start_program
   fi
+  echo "${EPOCHREALTIME/./} 0 attach" >>"$steps"
   out=$(timed_notice dongle "$enabled") || fail "Next was not enabled after the notice"
   notices+=("$(field notice_ms <<<"$out")")
+  echo "${EPOCHREALTIME/./} 0 detach" >>"$steps"
   timed_notice none "$disabled" >/dev/null || fail "Next was not disabled after the notice"
   settle_after_removal
 done
 close_program
-# Where an attach's time goes inside the program, from the calls it makes
-# (bench/notice_timeline.c preloaded; Linux only): the same plugs again, each
-# marked in the program's timeline (kept, with each attach's figures, in the
-# measure's artifacts).
-shim="$E2E_HERE/../../build/linux/libnotice_timeline.so"
+E2E_PRELOAD= E2E_LAUNCHER=()
 timeline_summary=-
-if [ "$E2E_MODE" = linux ] && [ -f "$shim" ]; then
-  owner_dir "$E2E_SCRATCH/timeline"
-  steps="$E2E_SCRATCH/timeline/steps"
-  E2E_PRELOAD=$shim E2E_LAUNCHER=(env NOTICE_TIMELINE="$steps")
-  for round in $(seq 1 "$rounds"); do
-    if [ $((round % 2)) = 1 ]; then
-      [ "$round" -gt 1 ] && close_program
-      start_program
-    fi
-    echo "${EPOCHREALTIME/./} 0 attach" >>"$steps"
-    timed_notice dongle "$enabled" >/dev/null || fail "Next was not enabled after the notice"
-    echo "${EPOCHREALTIME/./} 0 detach" >>"$steps"
-    timed_notice none "$disabled" >/dev/null || fail "Next was not disabled after the notice"
-    settle_after_removal
-  done
-  close_program
-  E2E_PRELOAD= E2E_LAUNCHER=()
+if [ "$steps" != /dev/null ]; then
   mkdir -p "$E2E_ARTIFACTS"
   cp "$steps" "$E2E_ARTIFACTS/notice_timeline.steps"
   awk -f "$E2E_HERE/notice_timeline.awk" "$steps" >"$E2E_ARTIFACTS/notice_timeline.txt" || fail "the timeline showed no attach"

@@ -191,7 +191,7 @@ int LinuxTextRenderer::MeasureCaptionWidth(const WString& faceName, int height, 
   PangoFont* font = pango_context_load_font(captionContext_, description);
   pango_font_description_free(description);
   if (font == nullptr) return 0;
-  // The font's own, in Pango units.
+  // Owned by the font; its advances are in Pango units.
   hb_font_t* face = pango_font_get_hb_font(font);
   const std::string utf8 = Utf16ToUtf8(text);
   int width = 0;
